@@ -1,0 +1,37 @@
+#pragma once
+// Helpers shared by every test program.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tuvexa::test {
+
+// Called once from main before the tests run.
+void InitTestEnvironment(int argc, char** argv);
+
+// A fresh folder under the system temporary folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // path() / name as a string.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Absolute path of a file under tests/data.
+std::string DataPath(const std::string& relative);
+
+std::vector<uint8_t> ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteAll(const std::string& path, const std::string& bytes);
+
+}  // namespace tuvexa::test
