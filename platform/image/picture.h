@@ -1,6 +1,7 @@
 #pragma once
 // A decoded picture in memory: what LoadPicture gives and the drawing board draws.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +30,11 @@ struct Picture {
   Picture() = default;
   Picture(int w, int h, Argb fill = 0xFFFFFFFFu)
       : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
-        pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
+        pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
   bool empty() const { return width <= 0 || height <= 0; }
-  Argb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  Argb& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  Argb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Argb& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   // Sets a pixel; a point outside the picture changes nothing.
   void set(int x, int y, Argb p) {
     if (x >= 0 && y >= 0 && x < width && y < height) at(x, y) = p;

@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
+#include <stdlib.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
