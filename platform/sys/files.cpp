@@ -1,0 +1,199 @@
+#include "platform/sys/files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace tuvexa {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsRegular(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteAllFd(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::mutex g_dirMutex;
+std::string g_runDirectory;
+std::string g_tempDirectory;
+
+void RemoveTempDirectory() {
+  if (!g_tempDirectory.empty()) {
+    std::error_code ec;
+    fs::remove_all(g_tempDirectory, ec);
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  auto bytes = TryReadFileBytes(path);
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
+}
+
+std::optional<std::string> TryReadFileText(const std::string& path) {
+  auto bytes = TryReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  if (path.empty()) return false;
+  const std::string dir = ParentDirectory(path);
+  std::string temp = (dir.empty() ? std::string(".") : dir) + "/." + LastPathComponent(path) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // Keep the mode an ordinary new file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  bool ok = WriteAllFd(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  return WriteFileBytes(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+bool FileExists(const std::string& path) { return !path.empty() && IsRegular(path); }
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  return errno == ENOENT;
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+bool DirectoryWritable(const std::string& path) {
+  if (!DirectoryExists(path)) return false;
+  std::string probe = path + "/.tuvexa-probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+std::string GetRunDirectory() {
+  std::lock_guard<std::mutex> lock(g_dirMutex);
+  if (g_runDirectory.empty()) {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+      base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+      base = std::string(home) + "/.local/share";
+    } else {
+      base = "/tmp";
+    }
+    g_runDirectory = base + "/tuvexa";
+  }
+  std::error_code ec;
+  fs::create_directories(g_runDirectory, ec);
+  return g_runDirectory;
+}
+
+void SetRunDirectory(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_dirMutex);
+  g_runDirectory = path;
+  while (g_runDirectory.size() > 1 && g_runDirectory.back() == '/') g_runDirectory.pop_back();
+}
+
+std::string GetTempDirectory() {
+  std::lock_guard<std::mutex> lock(g_dirMutex);
+  if (g_tempDirectory.empty()) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "tuvexa-XXXXXX").string();
+    if (::mkdtemp(templ.data())) {
+      g_tempDirectory = templ;
+      std::atexit(RemoveTempDirectory);
+    } else {
+      return "/tmp/";
+    }
+  }
+  return g_tempDirectory + "/";
+}
+
+std::string LastPathComponent(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string ParentDirectory(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos) return {};
+  if (cut == 0) return "/";
+  return std::string(path.substr(0, cut));
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  std::string out(a);
+  if (out.back() != '/') out += '/';
+  while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+  out += b;
+  return out;
+}
+
+}  // namespace tuvexa

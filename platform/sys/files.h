@@ -1,0 +1,53 @@
+#pragma once
+// Files and the program's two folders. Paths are UTF-8 and use "/".
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tuvexa {
+
+// The whole file; empty when it cannot be read or is not a regular file.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// The same, telling an unreadable file (nullopt) from an empty one.
+std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path);
+std::optional<std::string> TryReadFileText(const std::string& path);
+
+// Creates or replaces a file: the bytes go to a temporary file in the same
+// folder, which is flushed and then renamed over the target, so the target is
+// either the old file or the whole new one. False when anything fails (the
+// target is then unchanged and no temporary file is left).
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// True for an existing regular file.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Removes a file; false when it could not be removed (a missing file is not an error: true).
+bool RemoveFile(const std::string& path);
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool MakeDirectory(const std::string& path);
+// True when a new file could be created in the folder.
+bool DirectoryWritable(const std::string& path);
+
+// The folder of "config.ini" and "type.ini", without a trailing "/":
+// $XDG_DATA_HOME/tuvexa (by default ~/.local/share/tuvexa), created on first use.
+std::string GetRunDirectory();
+// Points the run directory elsewhere (tests). An empty path returns to the default.
+void SetRunDirectory(const std::string& path);
+
+// The process's own temporary folder (made with mkdtemp on first use, removed
+// at exit), with a trailing "/".
+std::string GetTempDirectory();
+
+// Path pieces. Stored Windows paths may use "\": both "\" and "/" separate.
+std::string LastPathComponent(std::string_view path);
+// Everything before the last separator ("" when there is none).
+std::string ParentDirectory(std::string_view path);
+// a + "/" + b, without doubling a separator.
+std::string JoinPath(std::string_view a, std::string_view b);
+
+}  // namespace tuvexa
