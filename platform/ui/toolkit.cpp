@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/sys/embedded.h"
+#include "platform/ui/board.h"
 #include "platform/ui/decode.h"
 #include "platform/ui/form.h"
 #include "platform/ui/internal.h"
@@ -44,7 +45,7 @@ struct ControlRec {
   std::vector<std::string> items;  // combo box
   std::vector<ListColumn> columns;  // report view
   std::vector<std::vector<std::string>> rows;
-  std::unique_ptr<Canvas> canvas;  // drawing board
+  std::shared_ptr<Canvas> canvas;  // drawing board (none where no canvas can be made)
   int64_t nextTick = -1;           // timer: clock time of the next tick, -1 stopped
   bool ticking = false;
   bool pressed = false;  // a left press on it awaits its release
@@ -279,14 +280,6 @@ void ScheduleTimer(ControlRec* r) {
   TimersChanged();
 }
 
-void ApplyBoardPicture(ControlRec* r) {
-  const Bytes bytes = r->props[prop::kBoardPicture].AsBytes();
-  r->canvas->SetBackgroundPicture(bytes.empty() ? Picture() : DecodePicture(bytes));
-  r->canvas->Clear();
-}
-
-int ClampSide(int64_t v) { return static_cast<int>(Clamp(v, 0, kMaxPictureSide)); }
-
 // Stores a property and does what storing it means for the kind. `notify`:
 // tell the view (not when the view itself reported the change).
 void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool notify = true) {
@@ -306,26 +299,7 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
 
   switch (r->kind) {
     case ControlKind::Board:
-      if (!r->canvas) break;
-      if (index == prop::kWidth || index == prop::kHeight) {
-        const int w = index == prop::kWidth ? ClampSide(v.AsInt()) : r->canvas->Width();
-        const int h = index == prop::kHeight ? ClampSide(v.AsInt()) : r->canvas->Height();
-        r->canvas->Resize(w, h);
-        v = PropertyValue(index == prop::kWidth ? w : h);
-      } else if (index == prop::kBoardBackColour) {
-        r->canvas->SetBackgroundColour(static_cast<Colour>(v.AsInt()));
-      } else if (index == prop::kBoardPenColour) {
-        r->canvas->SetPenColour(static_cast<Colour>(v.AsInt()));
-      } else if (index == prop::kBoardBrushColour) {
-        r->canvas->SetBrushColour(static_cast<Colour>(v.AsInt()));
-      } else if (index == prop::kBoardTextColour) {
-        r->canvas->SetTextColour(static_cast<Colour>(v.AsInt()));
-      } else if (index == prop::kBoardTextBackColour) {
-        const int64_t c = v.AsInt();
-        r->canvas->SetTextBackground(c < 0 ? std::nullopt : std::optional<Colour>(static_cast<Colour>(c)));
-      } else if (index == prop::kBoardFont) {
-        r->canvas->SetFont(v.AsFont());
-      }
+      if (r->canvas) BoardWrite(*r->canvas, index, &v);
       break;
     case ControlKind::Combo:
       if (index == prop::kComboCurrent) {
@@ -348,7 +322,7 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
   r->props[index] = v;
 
   if (r->kind == ControlKind::Board && index == prop::kBoardPicture && r->canvas) {
-    ApplyBoardPicture(r);
+    BoardSetPicture(*r->canvas, v.AsBytes());
     s.touchedBoards.insert(r->id);
   }
   if (r->kind == ControlKind::Timer && index == prop::kTimerPeriod) ScheduleTimer(r);
@@ -358,16 +332,8 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
 
 PropertyValue GetProperty(ControlRec* r, int index) {
   if (r->kind == ControlKind::Board && r->canvas) {
-    switch (index) {
-      case prop::kWidth: return r->canvas->Width();
-      case prop::kHeight: return r->canvas->Height();
-      case prop::kBoardBackColour: return static_cast<int64_t>(r->canvas->BackgroundColour());
-      case prop::kBoardPenColour: return static_cast<int64_t>(r->canvas->PenColour());
-      case prop::kBoardBrushColour: return static_cast<int64_t>(r->canvas->BrushColour());
-      case prop::kBoardTextColour: return static_cast<int64_t>(r->canvas->TextColour());
-      case prop::kBoardFont: return r->canvas->Font();
-      default: break;
-    }
+    PropertyValue v;
+    if (BoardRead(*r->canvas, index, &v)) return v;
   }
   if (r->kind == ControlKind::Combo && index == prop::kComboShownText) {
     const int64_t cur = r->props[prop::kComboCurrent].AsInt();
@@ -789,7 +755,7 @@ const Picture& DecodedPicture(Control c, int index) {
 }
 const Picture* BoardImage(Control board) {
   ControlRec* r = Rec(board);
-  return r && r->canvas ? &r->canvas->Image() : nullptr;
+  return r && r->canvas ? &BoardPicture(*r->canvas) : nullptr;
 }
 bool IsFrameless(Control window) {
   ControlRec* r = Rec(window);
@@ -905,14 +871,14 @@ Control LoadFormWindow(const std::string& formName) {
       w->byName[r->name] = r->id;
     }
     ui::SetDefaults(r);
-    if (r->kind == ControlKind::Board) r->canvas = std::make_unique<Canvas>(0, 0, 0xFFFFFF);
+    if (r->kind == ControlKind::Board) r->canvas = ui::NewBoardCanvas();
     try {
       for (const auto& [key, value] : fc.entries) ui::ApplyEntry(r, key, value, where);
     } catch (...) {
       for (uint64_t id : made) s.controls.erase(id);
       throw;
     }
-    if (r->kind == ControlKind::Board) r->canvas->Clear();
+    if (r->kind == ControlKind::Board && r->canvas) ui::BoardClear(*r->canvas);
   }
   s.windows.push_back(w->id);
   const Control window{w->id};
@@ -1280,15 +1246,11 @@ void ListViewClear(Control list) {
 
 // ---- Boards ------------------------------------------------------------------------------
 
-Canvas& BoardCanvas(Control board) {
+Canvas* ui::BoardCanvasOf(Control board) {
   ui::ControlRec* r = RecOfKind(board, ControlKind::Board, "BoardCanvas");
-  if (!r) {
-    // Drawing on a closed board goes nowhere.
-    static Canvas* scrap = new Canvas(0, 0);
-    return *scrap;
-  }
+  if (!r || !r->canvas) return nullptr;
   S().touchedBoards.insert(r->id);
-  return *r->canvas;
+  return r->canvas.get();
 }
 
 // ---- Hotkeys ----------------------------------------------------------------------------------
