@@ -792,10 +792,16 @@ void FireDueTimers() {
   for (uint64_t id : due) {
     ControlRec* r = RecId(id);
     if (!r || r->nextTick < 0 || r->nextTick > now) continue;
-    r->nextTick = now + r->props[prop::kTimerPeriod].AsInt();  // late ticks never pile up
+    const int64_t period = r->props[prop::kTimerPeriod].AsInt();
+    const int64_t planned = now + period;
+    r->nextTick = planned;
     r->ticking = true;
     Raise(r, Event::TimerTick, {});
-    if ((r = RecId(id))) r->ticking = false;
+    if (!(r = RecId(id))) continue;
+    r->ticking = false;
+    // The next tick comes a whole period after this one ended, so ticks a
+    // slow handler or a busy thread made late never pile up.
+    if (r->nextTick == planned) r->nextTick = std::max(planned, Now() + period);
   }
   if (!due.empty()) TimersChanged();
 }
@@ -804,7 +810,9 @@ int64_t MillisecondsToNextTimer() {
   State& s = S();
   int64_t next = -1;
   for (auto& [id, r] : s.controls) {
-    if (r->kind == ControlKind::Timer && r->nextTick >= 0 && (next < 0 || r->nextTick < next)) next = r->nextTick;
+    if (r->kind == ControlKind::Timer && r->nextTick >= 0 && !r->ticking && (next < 0 || r->nextTick < next)) {
+      next = r->nextTick;
+    }
   }
   if (next < 0) return -1;
   return std::max<int64_t>(0, next - Now());
@@ -1318,7 +1326,7 @@ int RunMessageLoop() {
     if (s.windows.empty() || TasksPending()) continue;
     if (s.testClock && !s.view) {
       // Only other threads can bring work now; never wait forever in a test.
-      WaitForWork(10000);
+      WaitForWork(2000);
       if (!TasksPending()) {
         throw std::logic_error("message loop: windows are open but nothing happens (test clock)");
       }
@@ -1417,7 +1425,7 @@ void AdvanceTestClock(int milliseconds) {
     s.testNow += next;
     ui::FireDueTimers();
   }
-  s.testNow = target;
+  s.testNow = std::max(s.testNow, target);
   ProcessOnce();
 }
 
