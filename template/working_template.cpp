@@ -22,7 +22,9 @@ bool IsVariableLayer(std::string_view sectionName) {
          !Holds(sectionName, kPictureSectionPrefix) && !Holds(sectionName, kShapeSectionPrefix);
 }
 
-std::string PictureSectionName(int number) { return std::string(kPictureSectionPrefix) + std::to_string(number); }
+std::string PictureSectionName(int number) {
+  return std::string(kPictureSectionPrefix) + std::to_string(number);
+}
 std::string QrSectionName(int number) { return std::string(kQrSectionPrefix) + std::to_string(number); }
 std::string ShapeSectionName(int number) { return std::string(kShapeSectionPrefix) + std::to_string(number); }
 

@@ -29,8 +29,8 @@ inline constexpr std::string_view kFontSizeKey = "字体大小";
 inline constexpr std::string_view kPictureLayerCountKey = "插入图片数量";
 inline constexpr std::string_view kQrLayerCountKey = "插入二维码数量";
 inline constexpr std::string_view kShapeLayerCountKey = "插入形状数量";
-inline constexpr std::string_view kLayoutWidthKey = "排版宽度";    // run-directory copy only
-inline constexpr std::string_view kLayoutHeightKey = "排版高度";   // run-directory copy only
+inline constexpr std::string_view kLayoutWidthKey = "排版宽度";   // run-directory copy only
+inline constexpr std::string_view kLayoutHeightKey = "排版高度";  // run-directory copy only
 
 // Prefixes of the numbered layer sections.
 inline constexpr std::string_view kPictureSectionPrefix = "插入图片";
@@ -46,12 +46,12 @@ inline constexpr std::string_view kTextContentKey = "文字内容";
 inline constexpr std::string_view kTextFontKey = "文字字体";
 inline constexpr std::string_view kTextFontSizeKey = "文字字体大小";
 inline constexpr std::string_view kTextColourKey = "文字字体颜色";
-inline constexpr std::string_view kTextAngleKey = "文字旋转角度";        // tenths of a degree, counter-clockwise
-inline constexpr std::string_view kTextWrapWidthKey = "文字换行字数";    // bytes; "0": no wrapping
-inline constexpr std::string_view kTextWrapShrinkKey = "文字换行字号";   // points off the size when wrapped
+inline constexpr std::string_view kTextAngleKey = "文字旋转角度";  // tenths of a degree, counter-clockwise
+inline constexpr std::string_view kTextWrapWidthKey = "文字换行字数";   // bytes; "0": no wrapping
+inline constexpr std::string_view kTextWrapShrinkKey = "文字换行字号";  // points off the size when wrapped
 inline constexpr std::array<std::string_view, 11> kTextLayerKeys = {
-    kTextCentredKey, kTextBoldKey,     kTextXKey,      kTextYKey,         kTextContentKey,   kTextFontKey,
-    kTextFontSizeKey, kTextColourKey,  kTextAngleKey,  kTextWrapWidthKey, kTextWrapShrinkKey};
+    kTextCentredKey,  kTextBoldKey,   kTextXKey,     kTextYKey,         kTextContentKey,   kTextFontKey,
+    kTextFontSizeKey, kTextColourKey, kTextAngleKey, kTextWrapWidthKey, kTextWrapShrinkKey};
 
 // QR layer keys.
 inline constexpr std::string_view kQrContentKey = "二维码内容";
@@ -91,9 +91,9 @@ inline constexpr std::string_view kGradientRectangleShape = "渐变矩形";
 // Every key a shape section can hold, in the order the designer writes a
 // "圆角矩形" and then the gradient's own keys.
 inline constexpr std::array<std::string_view, 11> kShapeLayerKeys = {
-    kShapeKindKey,         kShapeColourKey,        kShapeWidthKey,       kShapeHeightKey,
-    kShapeXKey,            kShapeYKey,             kShapeCornerWidthKey, kShapeCornerHeightKey,
-    kShapeFirstColourKey,  kShapeLastColourKey,    kShapeDirectionKey};
+    kShapeKindKey,        kShapeColourKey,     kShapeWidthKey,       kShapeHeightKey,
+    kShapeXKey,           kShapeYKey,          kShapeCornerWidthKey, kShapeCornerHeightKey,
+    kShapeFirstColourKey, kShapeLastColourKey, kShapeDirectionKey};
 
 enum class LayerKind { kConfig, kBackPage, kPicture, kQr, kShape, kText };
 

@@ -155,7 +155,9 @@ const std::string& IniDocument::Value(std::string_view section, std::string_view
   return k == s->second.end() ? kEmpty : k->second;
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return values_.find(section) != values_.end(); }
+bool IniDocument::HasSection(std::string_view section) const {
+  return values_.find(section) != values_.end();
+}
 
 // ---- IniText -------------------------------------------------------------
 

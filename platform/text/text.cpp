@@ -1,9 +1,9 @@
 // Searching, pieces of texts and byte sets.
 
+#include "platform/text/text.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "platform/text/text.h"
 
 namespace tuvexa {
 
@@ -159,8 +159,8 @@ std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes,
 }
 
 std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes, std::string_view separator) {
-  return SplitBytes(bytes, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(separator.data()),
-                                                    separator.size()));
+  return SplitBytes(
+      bytes, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(separator.data()), separator.size()));
 }
 
 }  // namespace tuvexa

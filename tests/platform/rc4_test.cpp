@@ -1,9 +1,9 @@
+#include "platform/crypto/rc4.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/crypto/rc4.h"
 
 namespace tuvexa {
 namespace {

@@ -29,14 +29,16 @@ TEST(Gbk, EncodesCodePage936AndFallsBackToGb18030) {
   const Case cases[] = {
       {"abc", "616263"},
       {"中文", "D6D0CEC4"},
-      {"€", "80"},           // code page 936 has the euro sign at 0x80
-      {"１", "A3B1"},        // full-width digit
-      {"乗", "815C"},        // second byte is "\"
-      {"乚", "815D"},        // second byte is "]"
-      {"𠀀", "95328236"},    // not in code page 936: GB18030 four-byte form
-      {"•", "8136A631"},     // not in code page 936: four-byte form
-      {"ḿ", "A8BC"},         // not in code page 936: GB18030 two-byte form
-      {"a𠀀b", "6195328236" "62"},
+      {"€", "80"},         // code page 936 has the euro sign at 0x80
+      {"１", "A3B1"},      // full-width digit
+      {"乗", "815C"},      // second byte is "\"
+      {"乚", "815D"},      // second byte is "]"
+      {"𠀀", "95328236"},  // not in code page 936: GB18030 four-byte form
+      {"•", "8136A631"},   // not in code page 936: four-byte form
+      {"ḿ", "A8BC"},       // not in code page 936: GB18030 two-byte form
+      {"a𠀀b",
+       "6195328236"
+       "62"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -58,9 +60,11 @@ TEST(Gbk, InvalidBytesBecomeReplacementCharactersAndNothingAfterIsLost) {
   };
   const Case cases[] = {
       {"\xFF", "\xEF\xBF\xBD"},
-      {"a\x81", "a\xEF\xBF\xBD"},                     // a lead byte at the end
-      {"\x81\nx", "\xEF\xBF\xBD\nx"},                 // a lead byte before a line end
-      {"\x81\x30\x0D\x0A", "\xEF\xBF\xBD" "0\r\n"},   // a broken four-byte form
+      {"a\x81", "a\xEF\xBF\xBD"},      // a lead byte at the end
+      {"\x81\nx", "\xEF\xBF\xBD\nx"},  // a lead byte before a line end
+      {"\x81\x30\x0D\x0A",
+       "\xEF\xBF\xBD"
+       "0\r\n"},  // a broken four-byte form
       {"\xD6\xD0\xFF\xD6\xD0", "中\xEF\xBF\xBD中"},
       {std::string("\x81\x00z", 3), std::string("\xEF\xBF\xBD\0z", 5)},
   };
@@ -71,8 +75,10 @@ TEST(Gbk, InvalidBytesBecomeReplacementCharactersAndNothingAfterIsLost) {
 }
 
 TEST(Gbk, InvalidUtf8IsWrittenAsQuestionMarks) {
-  EXPECT_EQ(ToGbk("a\xFF" "b"), "a?b");
-  EXPECT_EQ(ToGbk("\xE4\xB8"), "??");  // a character cut short
+  EXPECT_EQ(ToGbk("a\xFF"
+                  "b"),
+            "a?b");
+  EXPECT_EQ(ToGbk("\xE4\xB8"), "??");       // a character cut short
   EXPECT_EQ(ToGbk("\xED\xA0\x80"), "???");  // a UTF-16 surrogate is no character
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <clocale>
@@ -43,9 +42,9 @@ TEST(ToNumber, ReadsTheDecimalNumberAtTheStart) {
       {"nan", 0},
       {"0x1A", 0},
       {"0X10", 0},
-      {"１２３", 123},          // full-width digits
-      {"－４．５", -4.5},       // full-width sign and point
-      {"　１２", 12},           // full-width space
+      {"１２３", 123},     // full-width digits
+      {"－４．５", -4.5},  // full-width sign and point
+      {"　１２", 12},      // full-width space
       {"１e２", 100},
       {"12中", 12},
       {"中12", 0},

@@ -17,22 +17,15 @@ TEST(FindText, FindsTheFirstOccurrenceFromAStartPosition) {
     int position;
   };
   const Case cases[] = {
-      {"abcabc", "bc", 1, false, 2},
-      {"abcabc", "bc", 3, false, 5},
-      {"abcabc", "bc", 5, false, 5},
-      {"abcabc", "bc", 6, false, -1},
-      {"abcabc", "bc", 0, false, 2},     // below 1 searches from 1
-      {"abcabc", "bc", -7, false, 2},
-      {"abcabc", "bc", 100, false, -1},
-      {"abcabc", "", 1, false, -1},      // an empty text is never found
-      {"", "a", 1, false, -1},
-      {"ab", "abc", 1, false, -1},
-      {"xABCx", "abc", 1, false, -1},
-      {"xABCx", "abc", 1, true, 2},
-      {"xAbCx", "aBc", 1, true, 2},
-      {"中文中文", "文", 1, false, 4},    // positions count bytes
-      {"中文中文", "文", 5, false, 10},
-      {"中文Ａ", "ａ", 1, true, -1},     // only ASCII letters fold
+      {"abcabc", "bc", 1, false, 2},    {"abcabc", "bc", 3, false, 5},
+      {"abcabc", "bc", 5, false, 5},    {"abcabc", "bc", 6, false, -1},
+      {"abcabc", "bc", 0, false, 2},  // below 1 searches from 1
+      {"abcabc", "bc", -7, false, 2},   {"abcabc", "bc", 100, false, -1},
+      {"abcabc", "", 1, false, -1},  // an empty text is never found
+      {"", "a", 1, false, -1},          {"ab", "abc", 1, false, -1},
+      {"xABCx", "abc", 1, false, -1},   {"xABCx", "abc", 1, true, 2},
+      {"xAbCx", "aBc", 1, true, 2},     {"中文中文", "文", 1, false, 4},  // positions count bytes
+      {"中文中文", "文", 5, false, 10}, {"中文Ａ", "ａ", 1, true, -1},    // only ASCII letters fold
       {"a,b,c", ",", 3, false, 4},
   };
   for (const Case& c : cases) {
@@ -60,8 +53,8 @@ TEST(FindTextReverse, FindsTheLastOccurrenceWithinTheBytesBeforeStart) {
   };
   const Case cases[] = {
       {"abcabc", "bc", kWholeText, false, 5},
-      {"abcabc", "bc", 7, false, 5},    // within bytes 1..6
-      {"abcabc", "bc", 6, false, 2},    // within 1..5: "bc" at 5 ends at 6
+      {"abcabc", "bc", 7, false, 5},  // within bytes 1..6
+      {"abcabc", "bc", 6, false, 2},  // within 1..5: "bc" at 5 ends at 6
       {"abcabc", "bc", 4, false, 2},
       {"abcabc", "bc", 3, false, -1},
       {"abcabc", "bc", 1, false, -1},
