@@ -160,6 +160,8 @@ TEST(IniRead, FilesWrittenByIconv) {
   const std::string gb18030 = test::DataPath("ini/gb18030.ini");
   EXPECT_EQ(ReadIniValue(gb18030, "后页图片", "图片路径"), "𠀀ḿ•€.png");
   EXPECT_EQ(ReadIniValue(gb18030, "𠀀", "名称"), "ḿ");
+  EXPECT_EQ(ReadGbkTextFile(gb18030), "[后页图片]\r\n图片路径=𠀀ḿ•€.png\r\n[𠀀]\r\n名称=ḿ\r\n");
+  EXPECT_FALSE(ReadGbkTextFile(test::DataPath("ini/missing.ini")).has_value());
 }
 
 TEST(IniWrite, CreatesTheFileInGbkWithCrLf) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sys/files.h"
@@ -89,6 +90,22 @@ TEST(Gbk, ReadsFilesWrittenByIconv) {
   EXPECT_NE(cp936.find("图片路径=C:\\图片\\乗乚.jpg"), std::string::npos);
   const std::string gb18030 = FromGbk(*TryReadFileText(test::DataPath("ini/gb18030.ini")));
   EXPECT_EQ(gb18030, "[后页图片]\r\n图片路径=𠀀ḿ•€.png\r\n[𠀀]\r\n名称=ḿ\r\n");
+}
+
+// Whatever the bytes, reading keeps every line end and gives a text that
+// writes and reads back unchanged.
+TEST(Gbk, AnyBytesReadToATextThatRoundTrips) {
+  const char pool[] = {'\x81', '\xA1', '\xD6', '\xFE', '\xFF', '\x80', '\x30', '\x39',
+                       '\x40', '\x5C', '\x7F', '\n',   '\r',   'a',    '[',    '\0'};
+  uint32_t state = 12345;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += pool[(state >> 16) % sizeof pool];
+  }
+  const std::string text = FromGbk(bytes);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\n'));
+  EXPECT_EQ(FromGbk(ToGbk(text)), text);
 }
 
 TEST(Gbk, LongTextsRoundTrip) {
