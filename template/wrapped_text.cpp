@@ -42,6 +42,7 @@ std::vector<std::string> WrapTextLines(const std::string& text, int width) {
     i += c.bytes;
   }
   std::size_t pos = 0;
+  bool lastLineCut = false;
   while (restWidth > width) {
     std::size_t end = pos;
     int p = 1;  // GBK byte position in the line of the next character
@@ -59,7 +60,10 @@ std::vector<std::string> WrapTextLines(const std::string& text, int width) {
     lines.push_back(text.substr(pos, end - pos));
     restWidth -= (p - 1) + static_cast<long long>(breakBytes);
     pos = end + breakBytes;
+    lastLineCut = breakBytes > 0;
   }
+  // A width of 1 can leave nothing for the last part: no empty line then.
+  if (pos == text.size() && !lines.empty() && !lastLineCut) return lines;
   // The last part is taken whole, one line per line break in it.
   std::size_t start = pos;
   for (std::size_t i = pos; i < text.size(); ++i) {
