@@ -14,7 +14,8 @@ constexpr int kVerticalEscapement = -4500;
 
 int RulerTenthsToPixels(int tenths) { return static_cast<int>(std::lround(tenths / kRulerTenthsPerPixel)); }
 
-std::vector<RulerMark> PlanRuler(int orientation, int length, int firstLabel, int boardWidth, int boardHeight) {
+std::vector<RulerMark> PlanRuler(int orientation, int length, int firstLabel, int boardWidth,
+                                 int boardHeight) {
   std::vector<RulerMark> marks;
   if (orientation != 0 && orientation != 1) return marks;
   if (length == 0) length = kDefaultLength;
@@ -44,8 +45,8 @@ std::vector<RulerMark> PlanRuler(int orientation, int length, int firstLabel, in
   return marks;
 }
 
-void DrawRuler(Canvas& board, int orientation, int length, int firstLabel, Colour background, Colour lineColour,
-               Colour textColour) {
+void DrawRuler(Canvas& board, int orientation, int length, int firstLabel, Colour background,
+               Colour lineColour, Colour textColour) {
   if (length == 0) length = kDefaultLength;
   if (background != 0) board.SetBackgroundColour(background);
   if (lineColour != 0) board.SetPenColour(lineColour);

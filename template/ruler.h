@@ -33,7 +33,8 @@ struct RulerMark {
 // of 10, also a medium one at multiples of 50, and also a long one and the
 // next label (firstLabel, firstLabel + 10, ...) at multiples of 100. A length
 // of 0 means 250. Any other orientation has no marks.
-std::vector<RulerMark> PlanRuler(int orientation, int length, int firstLabel, int boardWidth, int boardHeight);
+std::vector<RulerMark> PlanRuler(int orientation, int length, int firstLabel, int boardWidth,
+                                 int boardHeight);
 
 // Draws a ruler on the board: sets the colours that are not 0 (background,
 // pen, text), makes the board's width (horizontal) or height (vertical) the

@@ -19,7 +19,8 @@ Character CharacterAt(const std::string& text, std::size_t at) {
   if (lead < 0x80) return {1, 1};
   const std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   std::size_t n = 1;
-  while (n < expected && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
+  while (n < expected && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80)
+    ++n;
   return {n, 2};
 }
 

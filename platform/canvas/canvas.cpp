@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,7 +89,9 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 bool GraphicsReady() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -407,9 +408,11 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2) {
     const int64_t offset = static_cast<int64_t>(num >= 0 ? (num + steps) / den : -((-num + steps) / den));
     const int64_t major = major0 + dir * k, minor = minorStart + offset;
     if (alongX) {
-      s.image.set(static_cast<int>(major), static_cast<int>(std::clamp<int64_t>(minor, -1, s.image.height)), c);
+      s.image.set(static_cast<int>(major), static_cast<int>(std::clamp<int64_t>(minor, -1, s.image.height)),
+                  c);
     } else {
-      s.image.set(static_cast<int>(std::clamp<int64_t>(minor, -1, s.image.width)), static_cast<int>(major), c);
+      s.image.set(static_cast<int>(std::clamp<int64_t>(minor, -1, s.image.width)), static_cast<int>(major),
+                  c);
     }
   }
 }
@@ -425,7 +428,8 @@ void Canvas::DrawRoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int 
   state_->PaintBox(x1, y1, x2, y2, cornerWidth, cornerHeight);
 }
 
-void Canvas::FillGradient(int left, int top, int width, int height, int direction, Colour first, Colour last) {
+void Canvas::FillGradient(int left, int top, int width, int height, int direction, Colour first,
+                          Colour last) {
   State& s = *state_;
   if (width < 1 || height < 1 || s.image.empty()) return;
   direction = std::clamp(direction, 1, 8);
@@ -435,28 +439,40 @@ void Canvas::FillGradient(int left, int top, int width, int height, int directio
   const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(int64_t{left} + width, s.image.width);
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(int64_t{top} + height, s.image.height);
   if (x0 >= x1 || y0 >= y1) return;
+  // A pixel (i, j) of the box lies num / den of the way from the first colour
+  // to the last, num = i * wx + j * wy. On the diagonals both axes count, so
+  // that the two other corners lie half way.
   const int64_t w1 = width - 1, h1 = height - 1;
+  int64_t wx = 0, wy = 0, den = 0;
+  if (axis == 1 || (axis > 2 && w1 == 0)) {
+    wy = 1, den = h1;
+  } else if (axis == 2 || h1 == 0) {
+    wx = 1, den = w1;
+  } else {
+    wx = h1, wy = w1, den = 2 * w1 * h1;
+  }
+  // Huge boxes blend in fewer steps, so that the sums cannot overflow; the
+  // ends stay exact.
+  int shift = 0;
+  while ((den >> shift) > (int64_t{1} << 40)) ++shift;
+  den >>= shift;
+  const auto colourAt = [&](int64_t i, int64_t j) {
+    return den == 0 ? from : Blend(from, to, (i * wx + j * wy) >> shift, den);
+  };
+  const auto columnOf = [&](int64_t x) { return axis == 4 ? w1 - (x - left) : x - left; };
+  std::vector<Argb> firstRow;  // rows that do not depend on j are worked out once
+  if (wy == 0) {
+    for (int64_t x = x0; x < x1; ++x) firstRow.push_back(colourAt(columnOf(x), 0));
+  }
   for (int64_t y = y0; y < y1; ++y) {
     const int64_t j = y - top;
     Argb* row = s.image.pixels.data() + y * s.image.width;
-    if (axis == 1) {
-      std::fill(row + x0, row + x1, h1 == 0 ? from : Blend(from, to, j, h1));
-      continue;
-    }
-    for (int64_t x = x0; x < x1; ++x) {
-      const int64_t i = axis == 4 ? w1 - (x - left) : x - left;
-      int64_t num = 0, den = 1;
-      if (axis == 2) {
-        num = i, den = w1;
-      } else if (w1 == 0) {
-        num = j, den = h1;
-      } else if (h1 == 0) {
-        num = i, den = w1;
-      } else {
-        // Diagonals: the two other corners lie half way.
-        num = i * h1 + j * w1, den = 2 * w1 * h1;
-      }
-      row[x] = den == 0 ? from : Blend(from, to, num, den);
+    if (wx == 0) {
+      std::fill(row + x0, row + x1, colourAt(0, j));
+    } else if (wy == 0) {
+      std::copy(firstRow.begin(), firstRow.end(), row + x0);
+    } else {
+      for (int64_t x = x0; x < x1; ++x) row[x] = colourAt(columnOf(x), j);
     }
   }
 }

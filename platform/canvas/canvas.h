@@ -30,10 +30,10 @@ void InitGraphics();
 // "SimHei", "SimSun", "KaiTi") draw with installed CJK fonts when no font of
 // that name is installed.
 struct CanvasFont {
-  std::string name;          // as the template stores it ("微软雅黑", "宋体", ...)
-  double size = 9;           // points at 96 DPI; 0 draws at 9 points, below 0 by its amount
+  std::string name;  // as the template stores it ("微软雅黑", "宋体", ...)
+  double size = 9;   // points at 96 DPI; 0 draws at 9 points, below 0 by its amount
   bool bold = false;
-  int escapement = 0;        // tenths of a degree, counter-clockwise about the text's top-left
+  int escapement = 0;  // tenths of a degree, counter-clockwise about the text's top-left
 };
 
 class Canvas {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -32,8 +31,13 @@ std::vector<std::string> Map(const Canvas& c) {
     std::string row;
     for (int x = 0; x < c.Width(); ++x) {
       const Argb p = ArgbFromColour(c.PixelAt(x, y));
-      row += p == kRed ? 'r' : p == kGreen ? 'g' : p == kBlue ? 'b' : p == kBlack ? 'k'
-           : p == 0xFFFFFFFFu ? 'w' : p == 0xFF808080u ? '.' : '?';
+      row += p == kRed          ? 'r'
+             : p == kGreen      ? 'g'
+             : p == kBlue       ? 'b'
+             : p == kBlack      ? 'k'
+             : p == 0xFFFFFFFFu ? 'w'
+             : p == 0xFF808080u ? '.'
+                                : '?';
     }
     rows.push_back(row);
   }

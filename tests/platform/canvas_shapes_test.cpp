@@ -63,8 +63,8 @@ TEST(CanvasShapes, RectangleIsHalfOpenWithOutlineAndFill) {
 
 TEST(CanvasShapes, ThinAndEmptyBoxes) {
   Canvas c = Board(5, 4);
-  c.DrawRect(1, 1, 4, 2);  // one row high: all outline
-  c.DrawRect(0, 3, 0, 4);  // no width: nothing
+  c.DrawRect(1, 1, 4, 2);     // one row high: all outline
+  c.DrawRect(0, 3, 0, 4);     // no width: nothing
   c.DrawEllipse(2, 0, 4, 0);  // no height: nothing
   EXPECT_EQ(Map(c), (std::vector<std::string>{".....", ".PPP.", ".....", "....."}));
 }
@@ -210,14 +210,14 @@ TEST(CanvasGradient, EndPixelsAreExactlyTheTwoColoursInEveryDirection) {
   constexpr int W = 9, H = 6, L = 2, T = 1;
   constexpr Colour kFirst = 0x10C0F0, kLast = 0xF00A01;
   const GradientCase cases[] = {
-      {1, 4, 0, 4, H - 1},          // top to bottom
-      {2, 0, 3, W - 1, 3},          // left to right
-      {3, 0, 0, W - 1, H - 1},      // top-left to bottom-right
-      {4, W - 1, 0, 0, H - 1},      // top-right to bottom-left
-      {5, 4, H - 1, 4, 0},          // bottom to top
-      {6, W - 1, 3, 0, 3},          // right to left
-      {7, W - 1, H - 1, 0, 0},      // bottom-right to top-left
-      {8, 0, H - 1, W - 1, 0},      // bottom-left to top-right
+      {1, 4, 0, 4, H - 1},      // top to bottom
+      {2, 0, 3, W - 1, 3},      // left to right
+      {3, 0, 0, W - 1, H - 1},  // top-left to bottom-right
+      {4, W - 1, 0, 0, H - 1},  // top-right to bottom-left
+      {5, 4, H - 1, 4, 0},      // bottom to top
+      {6, W - 1, 3, 0, 3},      // right to left
+      {7, W - 1, H - 1, 0, 0},  // bottom-right to top-left
+      {8, 0, H - 1, W - 1, 0},  // bottom-left to top-right
   };
   for (const GradientCase& g : cases) {
     Canvas c(W + 4, H + 3, kWhite);
@@ -283,6 +283,14 @@ TEST(CanvasGradient, ClippedBoxKeepsItsBlend) {
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 6; ++x) ASSERT_EQ(clipped.PixelAt(x, y), whole.PixelAt(x + 4, y + 4));
   }
+  // Boxes far larger than any board still end exactly in their colours.
+  Canvas huge(6, 6, kWhite);
+  huge.FillGradient(0, 0, INT_MAX, INT_MAX, 3, 0x0000FF, 0x00FF00);
+  EXPECT_EQ(huge.PixelAt(0, 0), 0x0000FFu);
+  // This box ends at x and y 4: its bottom-right corner is (3, 3).
+  huge.FillGradient(-(INT_MAX - 4), -(INT_MAX - 4), INT_MAX, INT_MAX, 7, 0xFF0000, 0x00FF00);
+  EXPECT_EQ(huge.PixelAt(3, 3), 0xFF0000u);
+  EXPECT_EQ(huge.PixelAt(4, 4), 0x0000FFu);  // outside it: still the first fill
 }
 
 }  // namespace

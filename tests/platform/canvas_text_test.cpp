@@ -49,7 +49,8 @@ Ink InkOf(const Canvas& c) {
 
 TEST_F(CanvasText, WindowsFontNamesDrawWithInstalledChineseFonts) {
   const std::set<std::string> cjk = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC"};
-  for (const char* name : {"微软雅黑", "宋体", "黑体", "楷体", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
+  for (const char* name :
+       {"微软雅黑", "宋体", "黑体", "楷体", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
     Canvas c(10, 10);
     c.SetFont(Font(name, 12));
     EXPECT_EQ(cjk.count(c.FontFamily()), 1u) << name << " -> " << c.FontFamily();

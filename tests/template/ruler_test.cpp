@@ -1,3 +1,5 @@
+#include "template/ruler.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "template/ruler.h"
 
 namespace tuvexa {
 namespace {
@@ -60,7 +60,8 @@ TEST(PlanRuler, HorizontalTicksRiseFromTheBottomEdge) {
         << i;
   }
   EXPECT_EQ(marks[4].x1, 10);  // the next short tick, a millimetre on
-  const RulerMark& label = *std::find_if(marks.begin() + 4, marks.end(), [](const RulerMark& m) { return m.label; });
+  const RulerMark& label =
+      *std::find_if(marks.begin() + 4, marks.end(), [](const RulerMark& m) { return m.label; });
   EXPECT_EQ(label.x1, 111);
   EXPECT_EQ(*label.label, 10);
 }
@@ -82,7 +83,8 @@ TEST(PlanRuler, OtherOrientationsAndNegativeLengthsHaveNoMarks) {
 }
 
 TEST(RulerTenthsToPixels, CountsAPixelAsAPoint) {
-  const std::pair<int, int> cases[] = {{0, 0}, {10, 3}, {20, 6}, {50, 14}, {100, 28}, {63, 18}, {-1, 0}, {3525, 1000}};
+  const std::pair<int, int> cases[] = {{0, 0},    {10, 3},  {20, 6}, {50, 14},
+                                       {100, 28}, {63, 18}, {-1, 0}, {3525, 1000}};
   for (const auto& [tenths, pixels] : cases) EXPECT_EQ(RulerTenthsToPixels(tenths), pixels) << tenths;
 }
 

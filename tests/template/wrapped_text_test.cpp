@@ -1,9 +1,9 @@
+#include "template/wrapped_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "template/wrapped_text.h"
 
 namespace tuvexa {
 namespace {
@@ -47,7 +47,11 @@ TEST(WrapTextLines, SplitsByGbkBytes) {
       {"N 1 with a break", "a\r\nbc", 1, {"a", "b", "c"}},
       {"N 2", "汉字ab", 2, {"汉", "字", "ab"}},
       {"empty text", "", 5, {""}},
-      {"four-byte character is one double-byte character", "\xF0\x9F\x98\x80" "abc", 3, {"\xF0\x9F\x98\x80", "abc"}},
+      {"four-byte character is one double-byte character",
+       "\xF0\x9F\x98\x80"
+       "abc",
+       3,
+       {"\xF0\x9F\x98\x80", "abc"}},
   };
   for (const WrapCase& c : cases) EXPECT_EQ(WrapTextLines(c.text, c.width), c.expected) << c.what;
 }
