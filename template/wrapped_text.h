@@ -14,8 +14,8 @@ namespace tuvexa {
 // Every line but the last holds the whole characters that begin before byte
 // position `width` (at least one character per line); the last part, of at
 // most `width` bytes, is taken whole. CR LF, a lone CR and a lone LF end a
-// line and are dropped. A width of 0 or below gives the whole text as one
-// piece (the board still starts a new line at each line break).
+// line and are dropped. A width of 0 or below gives the whole text unsplit
+// (the board still starts a new line at each line break).
 std::vector<std::string> WrapTextLines(const std::string& text, int width);
 
 // Writes the lines of WrapTextLines one below the other from (x, y) in the
