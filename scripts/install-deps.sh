@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei fonts-noto-cjk fontconfig xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools libzbar-dev libfreexl-dev
+  python3 locales
   xvfb xauth imagemagick
 )
 missing=()

@@ -19,17 +19,21 @@
 
 namespace tuvexa {
 
-// Makes sure the graphics runtime that text drawing needs exists (an
-// offscreen one when the program has no windows, as in tests, tools and
-// benchmarks). Call once on the main thread before boards draw text; the
-// window toolkit's start-up does it too. Safe to call more than once.
+// Makes sure the graphics runtime that text drawing needs exists: when no Qt
+// application object exists yet (tests, tools, benchmarks) it creates an
+// offscreen QApplication; one that exists, such as the window toolkit's, is
+// used as it is. Call on the main thread before boards draw text. Safe to
+// call more than once. Without it, boards draw no text and measure texts as 0.
 void InitGraphics();
 
+// The Windows names "微软雅黑", "Microsoft YaHei", "黑体", "宋体", "楷体" (and
+// "SimHei", "SimSun", "KaiTi") draw with installed CJK fonts when no font of
+// that name is installed.
 struct CanvasFont {
-  std::string name;          // as the template stores it ("微软雅黑", "宋体", ...)
-  double size = 9;           // points at 96 DPI
+  std::string name;  // as the template stores it ("微软雅黑", "宋体", ...)
+  double size = 9;   // points at 96 DPI; 0 draws at 9 points, below 0 by its amount
   bool bold = false;
-  int escapement = 0;        // tenths of a degree, counter-clockwise about the text's top-left
+  int escapement = 0;  // tenths of a degree, counter-clockwise about the text's top-left
 };
 
 class Canvas {
@@ -72,6 +76,9 @@ class Canvas {
   void SetFontSize(double points);
   void SetFontBold(bool bold);
   void SetFontEscapement(int tenthsOfDegree);
+  // The installed font family the current font draws with (empty without
+  // InitGraphics).
+  std::string FontFamily() const;
 
   void DrawLine(int x1, int y1, int x2, int y2);
   void DrawEllipse(int x1, int y1, int x2, int y2);
@@ -83,14 +90,20 @@ class Canvas {
   // height below 1.
   void FillGradient(int left, int top, int width, int height, int direction, Colour first, Colour last);
 
-  // Text is UTF-8, drawn in the board's font and text colour with its top-left at (x, y).
+  // Text is UTF-8, drawn in the board's font and text colour with its top-left
+  // at (x, y), turned by the font's escapement about that point. CR LF, a lone
+  // CR and a lone LF start a new line one line height further down.
   void DrawText(int x, int y, const std::string& text);
+  // Pixels of a text in the current font: the widest line, and the line
+  // height times the number of lines (one line for the empty text).
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // The picture at its own size, or stretched to width x height; pixels of the
-  // transparent colour, when given, are left out.
-  void DrawPicture(const Picture& picture, int x, int y);
+  // The picture at its own size, or stretched to width x height (nearest
+  // pixel; nothing for a width or height below 1); pixels of the transparent
+  // colour, when given (black too), are left out, and a picture with alpha is
+  // blended over the board.
+  void DrawPicture(const Picture& picture, int x, int y, std::optional<Colour> transparent = std::nullopt);
   void DrawPicture(const Picture& picture, int x, int y, int width, int height,
                    std::optional<Colour> transparent = std::nullopt);
 
@@ -101,8 +114,10 @@ class Canvas {
   int WriteX() const;
   int WriteY() const;
 
-  // The current image.
+  // The current image (opaque pixels 0xFFRRGGBB), without a copy: valid until
+  // the board is resized, assigned or destroyed.
   const Picture& Image() const;
+  // 0 outside the board.
   Colour PixelAt(int x, int y) const;
   // The current image as the bytes of a 24-bit BMP file.
   std::vector<uint8_t> GetPictureBytes() const;

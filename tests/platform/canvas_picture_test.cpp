@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/canvas.h"
+
+namespace tuvexa {
+namespace {
+
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kBlack = 0xFF000000u;
+
+// A picture from rows of letters: r g b k (black) w (white).
+Picture Sketch(const std::vector<std::string>& rows) {
+  Picture p(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const char c = rows[y][x];
+      p.at(x, y) = c == 'r' ? kRed : c == 'g' ? kGreen : c == 'b' ? kBlue : c == 'k' ? kBlack : 0xFFFFFFFFu;
+    }
+  }
+  return p;
+}
+
+// The board as letters, '.' for the grey it started with.
+std::vector<std::string> Map(const Canvas& c) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < c.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < c.Width(); ++x) {
+      const Argb p = ArgbFromColour(c.PixelAt(x, y));
+      row += p == kRed          ? 'r'
+             : p == kGreen      ? 'g'
+             : p == kBlue       ? 'b'
+             : p == kBlack      ? 'k'
+             : p == 0xFFFFFFFFu ? 'w'
+             : p == 0xFF808080u ? '.'
+                                : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(CanvasPicture, PlainPictureIsCopiedAndClipped) {
+  const Picture p = Sketch({"rgb", "kwr"});
+  Canvas c(4, 3, 0x808080);
+  c.DrawPicture(p, 2, 1);
+  c.DrawPicture(p, -2, -1);
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"r...", "..rg", "..kw"}));
+}
+
+TEST(CanvasPicture, StretchedPictureTakesTheNearestPixel) {
+  Canvas up(5, 4, 0x808080);
+  up.DrawPicture(Sketch({"rg", "bk"}), 0, 0, 4, 4);
+  EXPECT_EQ(Map(up), (std::vector<std::string>{"rrgg.", "rrgg.", "bbkk.", "bbkk."}));
+
+  Canvas down(3, 2, 0x808080);
+  down.DrawPicture(Sketch({"rrggbb", "rrggbb", "kkwwrr", "kkwwrr"}), 0, 0, 3, 2);
+  EXPECT_EQ(Map(down), (std::vector<std::string>{"rgb", "kwr"}));
+
+  Canvas odd(7, 1, 0x808080);
+  odd.DrawPicture(Sketch({"rgb"}), 0, 0, 7, 1);
+  EXPECT_EQ(Map(odd), (std::vector<std::string>{"rrgggbb"}));
+
+  // A stretched picture clipped by the board keeps its scale.
+  Canvas clipped(3, 2, 0x808080);
+  clipped.DrawPicture(Sketch({"rg", "bk"}), -1, -1, 4, 4);
+  EXPECT_EQ(Map(clipped), (std::vector<std::string>{"rgg", "bkk"}));
+}
+
+TEST(CanvasPicture, SizeBelowOneOrEmptyPictureDrawsNothing) {
+  const std::vector<std::string> grey = {"...", "..."};
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 2}, {2, 0}, {-3, 2}, {2, -1}}) {
+    Canvas c(3, 2, 0x808080);
+    c.DrawPicture(Sketch({"r"}), 0, 0, w, h);
+    EXPECT_EQ(Map(c), grey) << w << "x" << h;
+  }
+  Canvas c(3, 2, 0x808080);
+  c.DrawPicture(Picture(), 0, 0, 3, 2);
+  c.DrawPicture(Picture(), 0, 0);
+  EXPECT_EQ(Map(c), grey);
+}
+
+TEST(CanvasPicture, TransparentColourIsLeftOut) {
+  const Picture p = Sketch({"wkr", "kwk"});
+  struct Case {
+    Colour transparent;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {0xFFFFFF, {".kr", "k.k"}},  // white, as QR layers use it
+      {0x000000, {"w.r", ".w."}},  // black can be transparent too
+      {0x0000FF, {"wk.", "kwk"}},  // red as 0x00BBGGRR
+      {0x123456, {"wkr", "kwk"}},  // a colour the picture lacks
+  };
+  for (const Case& k : cases) {
+    Canvas stretched(3, 2, 0x808080), plain(3, 2, 0x808080);
+    stretched.DrawPicture(p, 0, 0, 3, 2, k.transparent);
+    plain.DrawPicture(p, 0, 0, k.transparent);
+    EXPECT_EQ(Map(stretched), k.expected) << std::hex << k.transparent;
+    EXPECT_EQ(Map(plain), k.expected) << std::hex << k.transparent;
+  }
+}
+
+TEST(CanvasPicture, AlphaIsBlendedOverTheBoard) {
+  Picture p(3, 1);
+  p.at(0, 0) = 0x00FF0000u;  // fully transparent red
+  p.at(1, 0) = 0x80FF0000u;  // half red
+  p.at(2, 0) = 0xFFFF0000u;  // opaque red
+  Canvas c(3, 1, 0xFF0000);  // blue
+  c.DrawPicture(p, 0, 0);
+  EXPECT_EQ(c.PixelAt(0, 0), 0xFF0000u);
+  EXPECT_EQ(c.PixelAt(1, 0), 0x7F0080u);  // red 128, blue 127
+  EXPECT_EQ(c.PixelAt(2, 0), 0x0000FFu);
+  for (Argb px : c.Image().pixels) EXPECT_EQ(px >> 24, 0xFFu);  // the board stays opaque
+}
+
+TEST(CanvasPicture, ClearShowsTheBackgroundPictureOverTheBackgroundColour) {
+  Canvas c(4, 3, 0x808080);
+  c.SetBackgroundPicture(Sketch({"rg", "bk"}));
+  EXPECT_EQ(c.BackgroundPicture().width, 2);
+  c.SetPenColour(0xFFFFFF);
+  c.SetBrushColour(0xFFFFFF);
+  c.DrawRect(0, 0, 4, 3);
+  c.Clear();
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rg..", "bk..", "...."}));
+  c.SetBackgroundPicture(Picture());
+  c.Clear();
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"....", "....", "...."}));
+}
+
+TEST(CanvasPicture, ResizeKeepsTheDrawingAtTheTopLeft) {
+  Canvas c(3, 2, 0x808080);
+  c.DrawPicture(Sketch({"rgb", "kwr"}), 0, 0);
+  c.SetBackgroundColour(0xFFFFFF);
+  c.Resize(4, 3);
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rgbw", "kwrw", "wwww"}));
+  c.Resize(2, 1);
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rg"}));
+  c.Resize(0, 5);
+  EXPECT_EQ(c.Width(), 0);
+  EXPECT_TRUE(c.GetPictureBytes().empty());
+}
+
+TEST(CanvasPicture, BmpBytesDecodeToTheBoard) {
+  Canvas c(5, 3, 0x102030);
+  c.DrawPicture(Sketch({"rgb", "kwr"}), 1, 1);
+  const std::vector<uint8_t> bmp = c.GetPictureBytes();
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(bmp[28], 24);  // bits per pixel
+  QImage decoded;
+  ASSERT_TRUE(decoded.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP"));
+  ASSERT_EQ(decoded.width(), 5);
+  ASSERT_EQ(decoded.height(), 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(decoded.pixel(x, y), ArgbFromColour(c.PixelAt(x, y))) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tuvexa
