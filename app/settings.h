@@ -1,5 +1,5 @@
 #pragma once
-// The program's own settings: "settings.ini" (UTF-8) in the run directory,
+// The program's own settings: "settings.ini" (an INI file) in the run directory,
 // section "设置". Written with the defaults when it does not exist.
 
 #include <string>

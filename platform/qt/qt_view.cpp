@@ -838,6 +838,7 @@ void EnsureApplication() {
 
 void StartWithView(bool testClock) {
   EnsureApplication();
+  InitGraphics();
   if (!g_view) g_view = new QtView;
   ui::StartToolkit(testClock, g_view);
 }

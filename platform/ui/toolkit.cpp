@@ -828,7 +828,10 @@ using ui::S;
 
 // ---- Starting -----------------------------------------------------------------
 
-void StartModelToolkit() { ui::StartToolkit(true, nullptr); }
+void StartModelToolkit() {
+  InitGraphics();  // boards draw text even without a display
+  ui::StartToolkit(true, nullptr);
+}
 
 bool ToolkitStarted() { return S().started; }
 
