@@ -6,15 +6,7 @@
 #include "platform/ui/kinds.h"
 #include "platform/ui/toolkit.h"
 
-// TODO(lead): the drawing board's implementation lands from another branch;
-// until it is on main, boards keep their properties without a canvas.
-#if __has_include("platform/canvas/canvas.cpp")
-#define TUVEXA_BOARD_CANVAS 1
-#endif
-
 namespace tuvexa::ui {
-
-#ifdef TUVEXA_BOARD_CANVAS
 
 namespace {
 int Side(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, kMaxPictureSide)); }
@@ -22,16 +14,10 @@ int Side(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, kMaxPict
 
 std::shared_ptr<Canvas> NewBoardCanvas() { return std::make_shared<Canvas>(0, 0, 0xFFFFFF); }
 
+void BoardResize(Canvas& c, int64_t width, int64_t height) { c.Resize(Side(width), Side(height)); }
+
 void BoardWrite(Canvas& c, int index, PropertyValue* v) {
   switch (index) {
-    case prop::kWidth:
-      c.Resize(Side(v->AsInt()), c.Height());
-      *v = c.Width();
-      break;
-    case prop::kHeight:
-      c.Resize(c.Width(), Side(v->AsInt()));
-      *v = c.Height();
-      break;
     case prop::kBoardBackColour: c.SetBackgroundColour(static_cast<Colour>(v->AsInt())); break;
     case prop::kBoardPenColour: c.SetPenColour(static_cast<Colour>(v->AsInt())); break;
     case prop::kBoardBrushColour: c.SetBrushColour(static_cast<Colour>(v->AsInt())); break;
@@ -48,8 +34,15 @@ void BoardWrite(Canvas& c, int index, PropertyValue* v) {
 
 bool BoardRead(const Canvas& c, int index, PropertyValue* out) {
   switch (index) {
-    case prop::kWidth: *out = c.Width(); return true;
-    case prop::kHeight: *out = c.Height(); return true;
+    // An empty canvas keeps no size of its own: the properties hold what was asked.
+    case prop::kWidth:
+      if (c.Width() == 0) return false;
+      *out = c.Width();
+      return true;
+    case prop::kHeight:
+      if (c.Height() == 0) return false;
+      *out = c.Height();
+      return true;
     case prop::kBoardBackColour: *out = static_cast<int64_t>(c.BackgroundColour()); return true;
     case prop::kBoardPenColour: *out = static_cast<int64_t>(c.PenColour()); return true;
     case prop::kBoardBrushColour: *out = static_cast<int64_t>(c.BrushColour()); return true;
@@ -68,23 +61,8 @@ void BoardClear(Canvas& c) { c.Clear(); }
 
 const Picture& BoardPicture(const Canvas& c) { return c.Image(); }
 
-#else
-
-std::shared_ptr<Canvas> NewBoardCanvas() { return nullptr; }
-void BoardWrite(Canvas&, int, PropertyValue*) {}
-bool BoardRead(const Canvas&, int, PropertyValue*) { return false; }
-void BoardSetPicture(Canvas&, const Bytes&) {}
-void BoardClear(Canvas&) {}
-const Picture& BoardPicture(const Canvas&) {
-  static const Picture kNone;
-  return kNone;
-}
-
-#endif
-
 }  // namespace tuvexa::ui
 
-#ifdef TUVEXA_BOARD_CANVAS
 namespace tuvexa {
 
 Canvas& BoardCanvas(Control board) {
@@ -94,4 +72,3 @@ Canvas& BoardCanvas(Control board) {
 }
 
 }  // namespace tuvexa
-#endif

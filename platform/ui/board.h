@@ -9,9 +9,11 @@
 
 namespace tuvexa::ui {
 
-// A new white board canvas, or nullptr where no canvas can be made.
+// A new white board canvas.
 std::shared_ptr<Canvas> NewBoardCanvas();
-// Applies a board property to the canvas; *v becomes the value as applied.
+// Gives the canvas a size (each side bounded to 0..kMaxPictureSide).
+void BoardResize(Canvas& canvas, int64_t width, int64_t height);
+// Applies a board property to the canvas (not its size); *v becomes the value as applied.
 void BoardWrite(Canvas& canvas, int index, PropertyValue* v);
 // A board property the canvas holds; false for the others.
 bool BoardRead(const Canvas& canvas, int index, PropertyValue* out);

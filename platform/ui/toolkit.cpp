@@ -45,7 +45,7 @@ struct ControlRec {
   std::vector<std::string> items;  // combo box
   std::vector<ListColumn> columns;  // report view
   std::vector<std::vector<std::string>> rows;
-  std::shared_ptr<Canvas> canvas;  // drawing board (none where no canvas can be made)
+  std::shared_ptr<Canvas> canvas;  // drawing board
   int64_t nextTick = -1;           // timer: clock time of the next tick, -1 stopped
   bool ticking = false;
   bool pressed = false;  // a left press on it awaits its release
@@ -280,6 +280,8 @@ void ScheduleTimer(ControlRec* r) {
   TimersChanged();
 }
 
+PropertyValue GetProperty(ControlRec* r, int index);
+
 // Stores a property and does what storing it means for the kind. `notify`:
 // tell the view (not when the view itself reported the change).
 void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool notify = true) {
@@ -299,7 +301,14 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
 
   switch (r->kind) {
     case ControlKind::Board:
-      if (r->canvas) BoardWrite(*r->canvas, index, &v);
+      if (!r->canvas) break;
+      if (index == prop::kWidth || index == prop::kHeight) {
+        v = PropertyValue(Clamp(v.AsInt(), 0, kMaxPictureSide));
+        const int64_t other = GetProperty(r, index == prop::kWidth ? prop::kHeight : prop::kWidth).AsInt();
+        BoardResize(*r->canvas, index == prop::kWidth ? v.AsInt() : other, index == prop::kWidth ? other : v.AsInt());
+      } else {
+        BoardWrite(*r->canvas, index, &v);
+      }
       break;
     case ControlKind::Combo:
       if (index == prop::kComboCurrent) {

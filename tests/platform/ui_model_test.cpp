@@ -60,6 +60,9 @@ place = 10, 150, 200, 120
 parent = 面板
 place = 5, 5, 50, 50
 
+[画板 画板1]
+place = 300, 200, 60, 40
+
 [超级列表框 列表1]
 place = 220, 150, 150, 100
 
@@ -558,6 +561,33 @@ TEST_F(UiModel, ReportListColumnsAndItems) {
   ListViewClear(list);
   EXPECT_EQ(ListViewColumnCount(list), 0);
   EXPECT_EQ(ListViewItemCount(list), 0);
+}
+
+TEST_F(UiModel, BoardPropertiesAreItsCanvas) {
+  Open();
+  const Control board = C("画板1");
+  Canvas& canvas = BoardCanvas(board);
+  EXPECT_EQ(canvas.Width(), 60);
+  EXPECT_EQ(canvas.Height(), 40);
+  canvas.Resize(30, 20);  // drawn from handler code: the properties follow
+  EXPECT_EQ(Width(board), 30);
+  SetHeight(board, 25);
+  EXPECT_EQ(canvas.Width(), 30);
+  EXPECT_EQ(canvas.Height(), 25);
+  SetWidth(board, 99999);  // bounded like every size
+  EXPECT_EQ(Width(board), kMaxPictureSide);
+  SetWidth(board, 30);
+  WriteControlProperty(board, prop::kBoardPenColour, 0x0000FF);
+  WriteControlProperty(board, prop::kBoardBrushColour, 0x00FF00);
+  WriteControlProperty(board, prop::kBoardFont, CanvasFont{"宋体", 14, true, 900});
+  EXPECT_EQ(canvas.PenColour(), 0x0000FFu);
+  EXPECT_EQ(ReadControlProperty(board, prop::kBoardBrushColour).AsInt(), 0x00FF00);
+  EXPECT_EQ(canvas.Font().escapement, 900);
+  canvas.DrawRect(2, 2, 10, 10);
+  EXPECT_EQ(canvas.PixelAt(2, 2), 0x0000FFu);  // the outline in the pen colour
+  EXPECT_EQ(canvas.PixelAt(5, 5), 0x00FF00u);  // the fill in the brush colour
+  CloseFormWindow(window_);
+  BoardCanvas(board).DrawLine(0, 0, 5, 5);  // a closed board: nowhere, no crash
 }
 
 TEST_F(UiModel, BalloonTipsAndHandles) {
