@@ -237,8 +237,9 @@ std::vector<uint8_t> 编码类::GenerateEcBytes(const std::vector<uint8_t>& data
 }
 
 int32_t 编码类::CalculateMaskPenalty(const 字节矩阵类& matrix) {
-  return 掩码辅助类::ApplyPenaltyRule1(matrix) + 掩码辅助类::ApplyPenaltyRule2(matrix) +
-         掩码辅助类::ApplyPenaltyRule3(matrix) + 掩码辅助类::ApplyPenaltyRule4(matrix);
+  const PackedModules modules(matrix);
+  return 掩码辅助类::ApplyPenaltyRule1(modules) + 掩码辅助类::ApplyPenaltyRule2(modules) +
+         掩码辅助类::ApplyPenaltyRule3(modules) + 掩码辅助类::ApplyPenaltyRule4(modules);
 }
 
 int32_t 编码类::ChooseMaskPattern(const 位向量类& bits, const 容错级别类& level, int32_t version,
@@ -247,14 +248,14 @@ int32_t 编码类::ChooseMaskPattern(const 位向量类& bits, const 容错级�
   // rewrites the format information. The result is what BuildMatrix gives.
   const 矩阵应用类 builder;
   字节矩阵类 unmasked(matrix.GetByteMatrixWidth(), matrix.GetByteMatrixHeight());
-  std::vector<uint32_t> dataCells;
-  builder.BuildUnmaskedMatrix(bits, level, version, unmasked, dataCells);
+  std::vector<uint8_t> isDataCell;
+  builder.BuildUnmaskedMatrix(bits, level, version, unmasked, isDataCell);
   int32_t bestPenalty = INT_MAX;
   int32_t bestMask = -1;
   字节矩阵类 candidate;
   for (int32_t mask = 0; mask < 8; ++mask) {
     candidate = unmasked;
-    builder.ApplyDataMask(level, mask, dataCells, candidate);
+    builder.ApplyDataMask(level, mask, isDataCell, candidate);
     const int32_t penalty = CalculateMaskPenalty(candidate);
     if (penalty < bestPenalty) {
       bestPenalty = penalty;

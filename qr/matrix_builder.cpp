@@ -50,29 +50,42 @@ void 矩阵应用类::BuildMatrix(const 位向量类& dataBits, const 容错级�
 }
 
 void 矩阵应用类::BuildUnmaskedMatrix(const 位向量类& dataBits, const 容错级别类& level, int32_t version,
-                                     字节矩阵类& matrix, std::vector<uint32_t>& dataCells) const {
+                                     字节矩阵类& matrix, std::vector<uint8_t>& isDataCell) const {
   ClearMatrix(matrix);
   EmbedBasicPatterns(version, matrix);
   EmbedTypeInfo(level, 0, matrix);
   EmbedVersionInfo(version, matrix);
-  dataCells.clear();
   const std::vector<uint8_t>& cells = matrix.GetByteMatrixArray();
-  for (uint32_t i = 0; i < cells.size(); ++i) {
-    if (IsEmptyCell(cells[i])) dataCells.push_back(i);
-  }
+  isDataCell.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) isDataCell[i] = IsEmptyCell(cells[i]) ? 1 : 0;
   插入数据信息位(dataBits, -1, matrix);
 }
 
-void 矩阵应用类::ApplyDataMask(const 容错级别类& level, int32_t mask, const std::vector<uint32_t>& dataCells,
-                               字节矩阵类& matrix) const {
+namespace {
+
+template <int32_t Mask>
+void FlipDataCells(const std::vector<uint8_t>& isDataCell, 字节矩阵类& matrix) {
   const int32_t side = matrix.GetByteMatrixWidth();
-  std::vector<uint8_t>& cells = matrix.MutableCells();
-  for (uint32_t i : dataCells) {
-    const int32_t x = static_cast<int32_t>(i % static_cast<uint32_t>(side));
-    const int32_t y = static_cast<int32_t>(i / static_cast<uint32_t>(side));
-    if (掩码辅助类::取数据掩码位(mask, x, y)) cells[i] ^= 1;
+  uint8_t* row = matrix.MutableCells().data();
+  const uint8_t* data = isDataCell.data();
+  for (int32_t y = 0; y < side; ++y, row += side, data += side) {
+    for (int32_t x = 0; x < side; ++x) {
+      row[x] ^= static_cast<uint8_t>(data[x] & static_cast<uint8_t>(掩码辅助类::取数据掩码位(Mask, x, y)));
+    }
   }
-  EmbedTypeInfo(level, mask, matrix);
+}
+
+}  // namespace
+
+void 矩阵应用类::ApplyDataMask(const 容错级别类& level, int32_t mask, const std::vector<uint8_t>& isDataCell,
+                               字节矩阵类& matrix) const {
+  // One loop per mask, so that each has its condition compiled in.
+  constexpr void (*kFlip[8])(const std::vector<uint8_t>&, 字节矩阵类&) = {
+      FlipDataCells<0>, FlipDataCells<1>, FlipDataCells<2>, FlipDataCells<3>,
+      FlipDataCells<4>, FlipDataCells<5>, FlipDataCells<6>, FlipDataCells<7>,
+  };
+  EmbedTypeInfo(level, mask, matrix);  // fails for a mask outside 0..7
+  kFlip[mask](isDataCell, matrix);
 }
 
 void 矩阵应用类::EmbedBasicPatterns(int32_t version, 字节矩阵类& matrix) const {

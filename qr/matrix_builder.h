@@ -24,11 +24,11 @@ class 矩阵应用类 {
   void BuildMatrix(const 位向量类& dataBits, const 容错级别类& level, int32_t version, int32_t mask,
                    字节矩阵类& matrix) const;
   // The same symbol without a mask and with format information for mask 0,
-  // plus the cells that hold data: ApplyDataMask then turns it into the symbol
-  // of any mask without laying it out again.
+  // and which cells hold data (1, row by row like the matrix): ApplyDataMask
+  // then turns it into the symbol of any mask without laying it out again.
   void BuildUnmaskedMatrix(const 位向量类& dataBits, const 容错级别类& level, int32_t version,
-                           字节矩阵类& matrix, std::vector<uint32_t>& dataCells) const;
-  void ApplyDataMask(const 容错级别类& level, int32_t mask, const std::vector<uint32_t>& dataCells,
+                           字节矩阵类& matrix, std::vector<uint8_t>& isDataCell) const;
+  void ApplyDataMask(const 容错级别类& level, int32_t mask, const std::vector<uint8_t>& isDataCell,
                      字节矩阵类& matrix) const;
 
   void ClearMatrix(字节矩阵类& matrix) const { matrix.ClearByteMatrix(kEmptyCell); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "qr/encoder.h"
@@ -110,6 +112,96 @@ TEST(Penalty, DarkShare) {
   // Exactly 40 %: the single-precision share lies a hair above, so 9 % counts.
   EXPECT_EQ(withDark(25, 250), 10);
   EXPECT_EQ(withDark(25, 0), 100);
+}
+
+// The rules word for word, one cell at a time, to check the bit-parallel ones.
+struct PlainPenalties {
+  const 字节矩阵类& m;
+  int n() const { return m.GetByteMatrixWidth(); }
+  int at(int x, int y, bool horizontal) const {
+    return horizontal ? m.GetByteMatrixCell(x, y) : m.GetByteMatrixCell(y, x);
+  }
+
+  int Rule1(bool horizontal) const {
+    int penalty = 0;
+    for (int line = 0; line < n(); ++line) {
+      int run = 0, previous = -1;
+      for (int i = 0; i < n(); ++i) {
+        const int b = at(i, line, horizontal);
+        if (b == previous) {
+          ++run;
+          if (run == 5) penalty += 3;
+          if (run > 5) penalty += 1;
+        } else {
+          run = 1;
+          previous = b;
+        }
+      }
+    }
+    return penalty;
+  }
+  int Rule2() const {
+    int penalty = 0;
+    for (int y = 0; y + 1 < n(); ++y) {
+      for (int x = 0; x + 1 < n(); ++x) {
+        const int v = m.GetByteMatrixCell(x, y);
+        if (v == m.GetByteMatrixCell(x + 1, y) && v == m.GetByteMatrixCell(x, y + 1) &&
+            v == m.GetByteMatrixCell(x + 1, y + 1))
+          penalty += 3;
+      }
+    }
+    return penalty;
+  }
+  bool FinderLike(int x, int y, bool horizontal) const {
+    static const int kPattern[7] = {1, 0, 1, 1, 1, 0, 1};
+    if (x + 6 >= n()) return false;
+    for (int k = 0; k < 7; ++k) {
+      if (at(x + k, y, horizontal) != kPattern[k]) return false;
+    }
+    auto light = [&](int from, int step) {
+      for (int k = 0; k < 4; ++k) {
+        if (at(from + k * step, y, horizontal) != 0) return false;
+      }
+      return true;
+    };
+    return (x + 10 < n() && light(x + 7, 1)) || (x >= 4 && light(x - 1, -1));
+  }
+  int Rule3() const {
+    int penalty = 0;
+    for (int y = 0; y < n(); ++y) {
+      for (int x = 0; x < n(); ++x) penalty += 40 * (FinderLike(x, y, true) + FinderLike(y, x, false));
+    }
+    return penalty;
+  }
+};
+
+TEST(Penalty, BitParallelRulesAgreeWithThePlainRules) {
+  std::mt19937 random(2024);
+  for (int side : {21, 25, 45, 63, 64, 65, 101, 127, 128, 129, 177}) {
+    for (int density : {20, 50, 80}) {
+      std::bernoulli_distribution dark(density / 100.0);
+      字节矩阵类 m(side, side);
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) m.SetByteMatrixCell(x, y, dark(random));
+      }
+      // Finder-like runs at both ends of row 3 and at the end of column 3,
+      // light on their inner side.
+      constexpr int kRun[11] = {1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0};
+      for (int k = 0; k < 11; ++k) {
+        m.SetByteMatrixCell(k, 3, kRun[k]);
+        m.SetByteMatrixCell(side - 1 - k, 3, kRun[k]);
+        m.SetByteMatrixCell(3, side - 1 - k, kRun[k]);
+      }
+      const PlainPenalties plain{m};
+      SCOPED_TRACE("side " + std::to_string(side) + " density " + std::to_string(density));
+      EXPECT_EQ(M::ApplyPenaltyRule1Line(m, true), plain.Rule1(true));
+      EXPECT_EQ(M::ApplyPenaltyRule1Line(m, false), plain.Rule1(false));
+      EXPECT_EQ(M::ApplyPenaltyRule2(m), plain.Rule2());
+      const int rule3 = plain.Rule3();
+      EXPECT_GE(rule3, 3 * 40);
+      EXPECT_EQ(M::ApplyPenaltyRule3(m), rule3);
+    }
+  }
 }
 
 TEST(MatrixBuilder, Version1And2Layout) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "qr/encoder.h"
@@ -99,9 +100,11 @@ TEST(VersionTable, DataCellsHoldEveryCodewordAndTheRemainderBits) {
     位向量类 bits;
     for (int32_t i = 0; i < v.GetTotalCodewords(); ++i) bits.AppendBits(0xA5, 8);
     字节矩阵类 m(v.GetDimensionForVersion(), v.GetDimensionForVersion());
-    std::vector<uint32_t> dataCells;
-    builder.BuildUnmaskedMatrix(bits, EcLevelSet[0], n, m, dataCells);
-    EXPECT_EQ(static_cast<int32_t>(dataCells.size()), 8 * kTotalCodewords[n - 1] + RemainderBits(n)) << n;
+    std::vector<uint8_t> isDataCell;
+    builder.BuildUnmaskedMatrix(bits, EcLevelSet[0], n, m, isDataCell);
+    EXPECT_EQ(std::count(isDataCell.begin(), isDataCell.end(), 1),
+              8 * kTotalCodewords[n - 1] + RemainderBits(n))
+        << n;
   }
 }
 
