@@ -297,8 +297,7 @@ std::vector<uint8_t> BuildCompoundFile(const std::string& name, std::span<const 
   const gsf_off_t size = gsf_output_size(memory.p);
   const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.p));
   if (size > 0 && data) bytes.assign(data, data + size);
-  gsf_output_close(memory.p);
-  return bytes;
+  return bytes;  // closing the compound file closed the memory output too
 }
 
 }  // namespace tuvexa::xls

@@ -17,6 +17,7 @@ namespace {
 constexpr uint16_t kDefaultCellXf = 15;
 constexpr uint16_t kTextCellXf = 16;
 constexpr size_t kMaxCellText = 32767;  // UTF-16 units a cell holds
+constexpr uint32_t kNoText = UINT32_MAX;
 constexpr size_t kSmallestBigStream = 4096;  // smaller streams would go to the mini stream
 
 class Bytes {
@@ -188,10 +189,17 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   }
   std::vector<std::u16string> strings;
   std::map<std::u16string, uint32_t> string_index;
-  std::vector<uint32_t> cell_string;
+  std::vector<uint32_t> cell_string;  // by cell; kNoText for an empty text
+  uint32_t text_cells = 0;
   for (const auto& [place, cell] : cells) {
     std::u16string text = xls::Utf8ToUtf16(cell->text);
     if (text.size() > kMaxCellText) return fail("单元格文字超过 32767 个字符");
+    // An empty text leaves the cell empty, as in a spreadsheet; the cell keeps its format.
+    if (text.empty()) {
+      cell_string.push_back(kNoText);
+      continue;
+    }
+    ++text_cells;
     auto [it, added] = string_index.emplace(std::move(text), static_cast<uint32_t>(strings.size()));
     if (added) strings.push_back(it->first);
     cell_string.push_back(it->second);
@@ -241,7 +249,7 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
     WriteString(r, u"Sheet1", true);
   });
   b.Record(0x008C, {1, 0, 86, 0});  // COUNTRY
-  WriteSharedStrings(b, strings, static_cast<uint32_t>(cells.size()));
+  WriteSharedStrings(b, strings, text_cells);
   b.Record(biff::kEof, {});
 
   // The worksheet.
@@ -280,13 +288,13 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   }
   size_t i = 0;
   for (const auto& [place, cell] : cells) {
-    b.Record(biff::kLabelSst, [&](Bytes& r) {
+    const uint32_t string = cell_string[i++];
+    b.Record(string == kNoText ? biff::kBlank : biff::kLabelSst, [&](Bytes& r) {
       r.U16(static_cast<uint16_t>(place.first));
       r.U16(static_cast<uint16_t>(place.second));
       r.U16(cell->text_format ? kTextCellXf : kDefaultCellXf);
-      r.U32(cell_string[i]);
+      if (string != kNoText) r.U32(string);
     });
-    ++i;
   }
   // WINDOW2: grid lines, headers, zeros, selected and shown sheet.
   b.Record(0x023E, {0xB6, 0x06, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
