@@ -12,9 +12,11 @@
 #include "platform/sys/files.h"
 
 int main(int argc, char** argv) {
-  const std::string path =
-      argc > 1 ? argv[1]
-               : (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/big.xls").lexically_normal().string();
+  const std::string path = argc > 1
+                               ? argv[1]
+                               : (std::filesystem::path(__FILE__).parent_path() / "../tests/data/xls/big.xls")
+                                     .lexically_normal()
+                                     .string();
   const std::vector<uint8_t> file = tuvexa::ReadFileBytes(path);
   constexpr int kRounds = 10;
   using Clock = std::chrono::steady_clock;
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
     rows = book.RowCount();
   }
   std::printf("%s: %ld rows, %zu bytes of text per read\n", path.c_str(), rows, bytes / kRounds);
-  std::printf("open:            %10.0f rows/s (%.1f ms)\n", rows * kRounds / open_seconds, 1000 * open_seconds / kRounds);
+  std::printf("open:            %10.0f rows/s (%.1f ms)\n", rows * kRounds / open_seconds,
+              1000 * open_seconds / kRounds);
   std::printf("open + all text: %10.0f rows/s (%.1f ms)\n", rows * kRounds / (open_seconds + text_seconds),
               1000 * (open_seconds + text_seconds) / kRounds);
   return 0;

@@ -4,7 +4,8 @@ namespace tuvexa {
 
 std::string ColumnLetters(int col) {
   std::string letters;
-  for (int n = col + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
+  for (int n = col + 1; n > 0; n = (n - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
   return letters;
 }
 

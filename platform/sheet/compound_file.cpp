@@ -81,15 +81,16 @@ class CompoundFileCheck {
       const size_t at = (directory[i / (sector_ / 128)] + 1) * sector_ + (i % (sector_ / 128)) * 128;
       const uint8_t type = file_[at + 66];
       const uint32_t start = Le32(file_, at + 116);
-      const uint64_t size = version3_ ? Le32(file_, at + 120)
-                                      : Le32(file_, at + 120) | (uint64_t{Le32(file_, at + 124)} << 32);
+      const uint64_t size =
+          version3_ ? Le32(file_, at + 120) : Le32(file_, at + 120) | (uint64_t{Le32(file_, at + 124)} << 32);
       if (i == 0) {
         if (type != 5) return "缺少根目录项";
         mini_stream_size = size;
         if (size > 0 && !Stream(start, size, mini_stream)) return "迷你流扇区链" + problem_;
         continue;
       }
-      if (type != 2 || !IsWorkbookName(file_.subspan(at, 64), file_[at + 64] | (file_[at + 65] << 8))) continue;
+      if (type != 2 || !IsWorkbookName(file_.subspan(at, 64), file_[at + 64] | (file_[at + 65] << 8)))
+        continue;
       if (size >= Le32(file_, 56)) {
         std::vector<uint32_t> sectors;
         if (!Stream(start, size, sectors)) return "Workbook 扇区链" + problem_;
@@ -113,12 +114,13 @@ class CompoundFileCheck {
 
   // The sector allocation table, gathered through the DIFAT.
   bool ReadFat() {
-    sector_count_ = static_cast<uint32_t>(std::min<uint64_t>((file_.size() - sector_ + sector_ - 1) / sector_,
-                                                              kFreeSector - 4));
+    sector_count_ = static_cast<uint32_t>(
+        std::min<uint64_t>((file_.size() - sector_ + sector_ - 1) / sector_, kFreeSector - 4));
     const uint32_t fat_sectors = Le32(file_, 44);
     if (fat_sectors > sector_count_) return Fail("扇区分配表大小无效");
     std::vector<uint32_t> locations;
-    for (size_t i = 0; i < 109 && locations.size() < fat_sectors; ++i) locations.push_back(Le32(file_, 76 + 4 * i));
+    for (size_t i = 0; i < 109 && locations.size() < fat_sectors; ++i)
+      locations.push_back(Le32(file_, 76 + 4 * i));
     uint32_t next = Le32(file_, 68);
     for (uint32_t steps = 0; locations.size() < fat_sectors; ++steps) {
       if (next >= sector_count_ || steps > sector_count_) return Fail("DIFAT 扇区链无效或循环");
@@ -171,7 +173,8 @@ class CompoundFileCheck {
       const size_t at = (size_t{s} + 1) * sector_;
       for (size_t i = 0; i < sector_ / 4; ++i) table.push_back(Le32(file_, at + 4 * i));
     }
-    const uint32_t mini_sectors = static_cast<uint32_t>(std::min<uint64_t>(mini_stream_size / 64, kFreeSector - 4));
+    const uint32_t mini_sectors =
+        static_cast<uint32_t>(std::min<uint64_t>(mini_stream_size / 64, kFreeSector - 4));
     std::vector<uint32_t> chain;
     if (!Chain(table, start, mini_sectors, chain)) return false;
     if (uint64_t{chain.size()} * 64 < size) return Fail("短于数据流长度");

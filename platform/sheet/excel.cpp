@@ -103,7 +103,8 @@ std::string ExcelWorkbook::ReadProperty(int index) const {
       const auto range = Range();
       if (!bound_ || !range) return "";
       const int row = range->first.row, col = range->first.col;
-      if (auto it = written_.find({row, col}); it != written_.end() && it->second.value) return *it->second.value;
+      if (auto it = written_.find({row, col}); it != written_.end() && it->second.value)
+        return *it->second.value;
       return opened_ ? opened_->CellText(row, col) : "";
     }
     case kExcelSheetNumber:
@@ -140,12 +141,15 @@ bool ExcelWorkbook::WriteProperty(int index, std::string_view value) {
   }
 }
 
-bool ExcelWorkbook::WriteProperty(int index, int value) { return WriteProperty(index, std::to_string(value)); }
+bool ExcelWorkbook::WriteProperty(int index, int value) {
+  return WriteProperty(index, std::to_string(value));
+}
 
 std::string ExcelWorkbook::NumberFormat() const {
   const auto range = Range();
   if (!bound_ || !range) return "General";
-  if (auto it = written_.find({range->first.row, range->first.col}); it != written_.end()) return it->second.format;
+  if (auto it = written_.find({range->first.row, range->first.col}); it != written_.end())
+    return it->second.format;
   return opened_ ? opened_->NumberFormat(range->first.row, range->first.col) : "General";
 }
 

@@ -95,7 +95,7 @@ class ExcelWorkbook {
   bool bound_ = false;
   int sheet_number_ = 1;
   std::string start_cell_, end_cell_;
-  std::shared_ptr<const XlsWorkbook> opened_;            // a workbook read from a file
+  std::shared_ptr<const XlsWorkbook> opened_;           // a workbook read from a file
   std::map<std::pair<int, int>, WrittenCell> written_;  // cells set through the unit
   std::string last_error_;
 };

@@ -7,13 +7,13 @@ namespace tuvexa {
 
 enum class XlsErrorKind {
   kNone,
-  kCannotRead,       // missing, a folder, no permission
-  kNotWorkbook,      // not a compound file at all (text, picture, ...)
-  kXlsxWorkbook,     // an Excel 2007+ (.xlsx, zip) workbook under another name
-  kOldFormat,        // Excel 5.0/95 or older (not BIFF8)
-  kEncrypted,        // protected by a password
-  kNoWorksheet,      // a workbook without any worksheet
-  kCorrupt,          // truncated or damaged
+  kCannotRead,    // missing, a folder, no permission
+  kNotWorkbook,   // not a compound file at all (text, picture, ...)
+  kXlsxWorkbook,  // an Excel 2007+ (.xlsx, zip) workbook under another name
+  kOldFormat,     // Excel 5.0/95 or older (not BIFF8)
+  kEncrypted,     // protected by a password
+  kNoWorksheet,   // a workbook without any worksheet
+  kCorrupt,       // truncated or damaged
 };
 
 struct XlsError {

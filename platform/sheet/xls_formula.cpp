@@ -1,8 +1,8 @@
 #include "platform/sheet/xls_formula.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/sheet/xls_text.h"
@@ -11,7 +11,9 @@ namespace tuvexa::xls {
 
 namespace {
 
-uint16_t U16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t U16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // A text operand used as a number: plain decimal notation only. Anything a
 // spreadsheet might read in other ways (dates, currency, percent) gives nullopt.
@@ -73,7 +75,12 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
   while (i < t.size()) {
     const uint8_t ptg = t[i++];
     switch (ptg) {
-      case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: {  // binary operators
+      case 0x03:
+      case 0x04:
+      case 0x05:
+      case 0x06:
+      case 0x07:
+      case 0x08: {  // binary operators
         if (stack.size() < 2) return std::nullopt;
         XlsValue b = std::move(stack.back());
         stack.pop_back();
@@ -95,15 +102,27 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
           break;
         }
         switch (ptg) {
-          case 0x03: stack.push_back(Finite(x + y)); break;
-          case 0x04: stack.push_back(Finite(x - y)); break;
-          case 0x05: stack.push_back(Finite(x * y)); break;
-          case 0x06: stack.push_back(y == 0 ? XlsValue::Error() : Finite(x / y)); break;
-          default: stack.push_back(x == 0 && y == 0 ? XlsValue::Error() : Finite(std::pow(x, y))); break;
+          case 0x03:
+            stack.push_back(Finite(x + y));
+            break;
+          case 0x04:
+            stack.push_back(Finite(x - y));
+            break;
+          case 0x05:
+            stack.push_back(Finite(x * y));
+            break;
+          case 0x06:
+            stack.push_back(y == 0 ? XlsValue::Error() : Finite(x / y));
+            break;
+          default:
+            stack.push_back(x == 0 && y == 0 ? XlsValue::Error() : Finite(std::pow(x, y)));
+            break;
         }
         break;
       }
-      case 0x12: case 0x13: case 0x14: {  // unary plus, unary minus, percent
+      case 0x12:
+      case 0x13:
+      case 0x14: {  // unary plus, unary minus, percent
         if (stack.empty()) return std::nullopt;
         XlsValue& a = stack.back();
         if (ptg == 0x12) break;
@@ -159,7 +178,9 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
         stack.push_back(XlsValue::Number(v));
         break;
       }
-      case 0x24: case 0x44: case 0x64: {  // cell reference
+      case 0x24:
+      case 0x44:
+      case 0x64: {  // cell reference
         if (!need(4)) return std::nullopt;
         const int row = U16(t, i), col = U16(t, i + 2) & 0x3FFF;
         i += 4;

@@ -18,14 +18,16 @@ namespace {
 
 enum CellKind : uint8_t { kBlank, kNumber, kSharedText, kText, kBool, kError, kFormula };
 
-constexpr int kMaxColumns = 256;     // BIFF8 sheets end at column IV
+constexpr int kMaxColumns = 256;      // BIFF8 sheets end at column IV
 constexpr int kMaxFormulaDepth = 64;  // chains of references followed while evaluating
 
 struct Failure {
   XlsError error;
 };
 
-[[noreturn]] void Corrupt(const std::string& detail) { throw Failure{MakeXlsError(XlsErrorKind::kCorrupt, detail)}; }
+[[noreturn]] void Corrupt(const std::string& detail) {
+  throw Failure{MakeXlsError(XlsErrorKind::kCorrupt, detail)};
+}
 
 // The records of a BIFF stream, one after another.
 class RecordStream {
@@ -81,7 +83,8 @@ class XlsParser {
     ParseSheet(sheet_offset);
     ResolveFormulas();
     book_.xf_is_date_.resize(book_.xf_formats_.size());
-    for (size_t i = 0; i < book_.xf_formats_.size(); ++i) book_.xf_is_date_[i] = IsDateFormat(book_.xf_formats_[i]);
+    for (size_t i = 0; i < book_.xf_formats_.size(); ++i)
+      book_.xf_is_date_[i] = IsDateFormat(book_.xf_formats_[i]);
   }
 
  private:
@@ -95,7 +98,8 @@ class XlsParser {
   };
 
   static void CheckBof(const biff::Record& r, uint16_t expected_kind) {
-    if (r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409) throw Failure{MakeXlsError(XlsErrorKind::kOldFormat)};
+    if (r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409)
+      throw Failure{MakeXlsError(XlsErrorKind::kOldFormat)};
     if (r.type != biff::kBof) Corrupt("缺少 BOF 记录");
     Need(r, 4);
     if (biff::U16(r.data, 0) != 0x0600) throw Failure{MakeXlsError(XlsErrorKind::kOldFormat)};
@@ -171,7 +175,7 @@ class XlsParser {
     biff::Record r;
     if (!records.Next(r)) Corrupt("工作表为空");
     CheckBof(r, biff::kBofWorksheet);
-    int depth = 1;  // embedded charts bring their own BOF ... EOF
+    int depth = 1;                       // embedded charts bring their own BOF ... EOF
     size_t pending_string = kNoFormula;  // a formula whose text result follows
     for (;;) {
       if (!records.Next(r)) Corrupt("工作表缺少结尾");
@@ -244,7 +248,8 @@ class XlsParser {
     }
   }
 
-  XlsWorkbook::Cell& AddCell(const biff::Record& r, size_t offset, uint8_t kind, std::optional<uint16_t> xf = {}) {
+  XlsWorkbook::Cell& AddCell(const biff::Record& r, size_t offset, uint8_t kind,
+                             std::optional<uint16_t> xf = {}) {
     const int row = biff::U16(r.data, 0);
     const int col = biff::U16(r.data, 2) + static_cast<int>(offset);
     if (col >= kMaxColumns) Corrupt("列号超出范围");
@@ -314,13 +319,20 @@ class XlsParser {
     const XlsWorkbook::Cell* cell = book_.FindCell(row, col);
     if (!cell) return {};
     switch (cell->kind) {
-      case kNumber: return XlsValue::Number(cell->number);
-      case kSharedText: return XlsValue::Text(book_.shared_strings_[cell->index]);
-      case kText: return XlsValue::Text(book_.texts_[cell->index]);
-      case kBool: return XlsValue::Bool(cell->number != 0);
-      case kError: return XlsValue::Error();
-      case kFormula: return Evaluate(cell->index, depth);
-      default: return {};
+      case kNumber:
+        return XlsValue::Number(cell->number);
+      case kSharedText:
+        return XlsValue::Text(book_.shared_strings_[cell->index]);
+      case kText:
+        return XlsValue::Text(book_.texts_[cell->index]);
+      case kBool:
+        return XlsValue::Bool(cell->number != 0);
+      case kError:
+        return XlsValue::Error();
+      case kFormula:
+        return Evaluate(cell->index, depth);
+      default:
+        return {};
     }
   }
 
@@ -330,7 +342,8 @@ class XlsParser {
     // A reference loop, or a chain too long to follow: the stored result stands.
     if (f.state == FormulaCell::kBusy || depth > kMaxFormulaDepth) return f.stored;
     f.state = FormulaCell::kBusy;
-    auto value = xls::EvaluateFormula(f.tokens, [&](int row, int col) { return CellValue(row, col, depth + 1); });
+    auto value =
+        xls::EvaluateFormula(f.tokens, [&](int row, int col) { return CellValue(row, col, depth + 1); });
     FormulaCell& done = formulas_[index];
     done.result = value ? std::move(*value) : done.stored;
     done.state = FormulaCell::kDone;
@@ -417,7 +430,8 @@ XlsOpenResult XlsWorkbook::OpenBytes(std::span<const uint8_t> file) {
 const XlsWorkbook::Cell* XlsWorkbook::FindCell(int row, int col) const {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || col < 0) return nullptr;
   const auto& cells = rows_[row];
-  auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const Cell& c, int value) { return c.col < value; });
+  auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                             [](const Cell& c, int value) { return c.col < value; });
   return it != cells.end() && it->col == col ? &*it : nullptr;
 }
 
@@ -432,11 +446,16 @@ std::string XlsWorkbook::CellText(int row, int col) const {
   const Cell* cell = FindCell(row, col);
   if (!cell) return "";
   switch (cell->kind) {
-    case kNumber: return NumberText(cell->number, cell->xf);
-    case kSharedText: return shared_strings_[cell->index];
-    case kText: return texts_[cell->index];
-    case kBool: return cell->number != 0 ? "TRUE" : "FALSE";
-    default: return "";
+    case kNumber:
+      return NumberText(cell->number, cell->xf);
+    case kSharedText:
+      return shared_strings_[cell->index];
+    case kText:
+      return texts_[cell->index];
+    case kBool:
+      return cell->number != 0 ? "TRUE" : "FALSE";
+    default:
+      return "";
   }
 }
 

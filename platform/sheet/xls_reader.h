@@ -64,9 +64,9 @@ class XlsWorkbook {
   std::vector<std::vector<Cell>> rows_;  // by row; each sorted by column
   int column_count_ = 0;
   std::vector<std::string> shared_strings_;
-  std::vector<std::string> texts_;  // texts not in the shared table, formula results
-  std::vector<uint16_t> xf_formats_;      // format index of each XF record
-  std::vector<bool> xf_is_date_;          // by XF
+  std::vector<std::string> texts_;    // texts not in the shared table, formula results
+  std::vector<uint16_t> xf_formats_;  // format index of each XF record
+  std::vector<bool> xf_is_date_;      // by XF
   std::vector<std::pair<uint16_t, std::string>> format_codes_;  // FORMAT records
   std::string sheet_name_;
   bool date1904_ = false;

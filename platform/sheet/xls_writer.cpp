@@ -159,8 +159,9 @@ void WriteSharedStrings(Bytes& out, const std::vector<std::u16string>& strings, 
     }
   }
   for (size_t i = 0; i < records.size(); ++i) {
-    out.Record(i == 0 ? biff::kSst : biff::kContinue,
-               [&](Bytes& r) { r.data().insert(r.data().end(), records[i].data().begin(), records[i].data().end()); });
+    out.Record(i == 0 ? biff::kSst : biff::kContinue, [&](Bytes& r) {
+      r.data().insert(r.data().end(), records[i].data().begin(), records[i].data().end());
+    });
   }
   out.Record(biff::kExtSst, [&](Bytes& r) {
     r.U16(static_cast<uint16_t>(per_bucket));
@@ -225,8 +226,8 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   b.Record(0x01AF, {0, 0});        // PROT4REV
   b.Record(0x01BC, {0, 0});        // PROT4REVPASS
   b.Record(0x003D, {0, 0, 0, 0, 0x00, 0x40, 0x00, 0x20, 0x38, 0, 0, 0, 0, 0, 1, 0, 0x58, 0x02});  // WINDOW1
-  b.Record(0x0040, {0, 0});           // BACKUP
-  b.Record(0x008D, {0, 0});           // HIDEOBJ
+  b.Record(0x0040, {0, 0});                                                                       // BACKUP
+  b.Record(0x008D, {0, 0});                                                                       // HIDEOBJ
   b.Record(biff::kDateMode, {0, 0});  // 1900 dates
   b.Record(0x000E, {1, 0});           // PRECISION: as displayed off
   b.Record(0x01B7, {0, 0});           // REFRESHALL

@@ -12,10 +12,10 @@
 namespace tuvexa {
 
 struct XlsTextCell {
-  int row = 0;  // from 0 (sheet row 1), below 65536
-  int col = 0;  // from 0 (column a), below 256
-  std::string text;          // UTF-8, at most 32767 UTF-16 units
-  bool text_format = true;   // number format "@" (text); false: "General"
+  int row = 0;              // from 0 (sheet row 1), below 65536
+  int col = 0;              // from 0 (column a), below 256
+  std::string text;         // UTF-8, at most 32767 UTF-16 units
+  bool text_format = true;  // number format "@" (text); false: "General"
 };
 
 // The file's bytes; empty with *error set when a cell cannot be written (out
@@ -24,10 +24,12 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& cells, std
 
 // Builds the workbook and writes it in one piece (temporary file, then rename):
 // the file is either the old one or the whole new one.
-bool WriteXlsWorkbook(const std::string& path, const std::vector<XlsTextCell>& cells, std::string* error = nullptr);
+bool WriteXlsWorkbook(const std::string& path, const std::vector<XlsTextCell>& cells,
+                      std::string* error = nullptr);
 
 // The header sheet of a template: row 1 holds the titles as text cells in
 // columns a, b, c, ... (past z: aa, ab, ...), each with number format "@".
-bool WriteHeaderSheet(const std::string& path, const std::vector<std::string>& titles, std::string* error = nullptr);
+bool WriteHeaderSheet(const std::string& path, const std::vector<std::string>& titles,
+                      std::string* error = nullptr);
 
 }  // namespace tuvexa

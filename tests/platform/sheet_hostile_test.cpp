@@ -57,8 +57,10 @@ void ExpectError(const std::vector<uint8_t>& bytes, XlsErrorKind kind, const std
 }
 
 TEST(SheetHostile, TruncatedFiles) {
-  for (const auto& [name, cuts] : {std::pair<std::string, std::vector<size_t>>{"basic.xls", {0, 8, 100, 511, 512, 1024, 2048, 3000, 4096, 5000, 6144, 7000, 7167}},
-                                   {"long.xls", {1000, 50000, 100000, 150000, 205000, 205311}}}) {
+  for (const auto& [name, cuts] :
+       {std::pair<std::string, std::vector<size_t>>{
+            "basic.xls", {0, 8, 100, 511, 512, 1024, 2048, 3000, 4096, 5000, 6144, 7000, 7167}},
+        {"long.xls", {1000, 50000, 100000, 150000, 205000, 205311}}}) {
     const std::vector<uint8_t> whole = Fixture(name);
     for (size_t cut : cuts) {
       const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
@@ -112,7 +114,8 @@ TEST(SheetHostile, BrokenSectorChains) {
          Layout l(b);
          Put32(b, l.Sector(l.MiniFatSector()) + 4 * (l.WorkbookStart() + 2), l.WorkbookStart());
        }},
-      {"allocation table sector past the end", "basic.xls", [](std::vector<uint8_t>& b) { Put32(b, 76, 0x0FFFFFFF); }},
+      {"allocation table sector past the end", "basic.xls",
+       [](std::vector<uint8_t>& b) { Put32(b, 76, 0x0FFFFFFF); }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Fixture(c.fixture);

@@ -91,7 +91,8 @@ TEST(SheetRead, BigWorkbookReadsEveryRow) {
   const XlsWorkbook book = OpenFixture("big.xls");
   ASSERT_EQ(book.RowCount(), 20001);
   EXPECT_EQ(book.ColumnCount(), 5);
-  const std::vector<std::string> last{"员工19999", "119999", "财务部", "855.61", "https://example.com/u/19999"};
+  const std::vector<std::string> last{"员工19999", "119999", "财务部", "855.61",
+                                      "https://example.com/u/19999"};
   for (int col = 0; col < 5; ++col) EXPECT_EQ(book.CellText(20000, col), last[col]);
   for (int row = 1; row < book.RowCount(); ++row) {
     ASSERT_EQ(book.CellText(row, 1), std::to_string(100000 + row - 1)) << row;

@@ -17,8 +17,8 @@ struct ToolRun {
 
 ToolRun RunTool(const std::string& file) {
   test::TempDir dir;
-  const std::string command = "'" + std::string(TUVEXA_TOOLS_DIR) + "/xls2tsv' '" + file + "' >'" + dir.file("out") +
-                              "' 2>'" + dir.file("err") + "'";
+  const std::string command = "'" + std::string(TUVEXA_TOOLS_DIR) + "/xls2tsv' '" + file + "' >'" +
+                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
   ToolRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -49,7 +49,7 @@ TEST(SheetValue, DatesInTheChineseShortForm) {
       {45291 + (8.5 / 24) - 0.4 / 86400, false, "2023/12/31 8:30:00"},  // rounded to the second
       {45291.99999, false, "2023/12/31 23:59:59"},
       {45291.999999, false, "2024/1/1"},  // 23:59:59.9 rounds to the next day
-      {0.75, false, "18:00:00"},  // a time alone
+      {0.75, false, "18:00:00"},          // a time alone
       {0, false, "0:00:00"},
       {1, false, "1900/1/1"},
       {59, false, "1900/2/28"},
@@ -61,13 +61,15 @@ TEST(SheetValue, DatesInTheChineseShortForm) {
       {43844, true, "2024/1/15"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(xls::DateSerialToText(c.serial, c.date1904), c.text) << c.serial << (c.date1904 ? " (1904)" : "");
+    EXPECT_EQ(xls::DateSerialToText(c.serial, c.date1904), c.text)
+        << c.serial << (c.date1904 ? " (1904)" : "");
   }
 }
 
 TEST(SheetValue, DateFormats) {
   for (int i = 0; i < 200; ++i) {
-    const bool date = (i >= 14 && i <= 22) || (i >= 27 && i <= 36) || (i >= 45 && i <= 47) || (i >= 50 && i <= 58);
+    const bool date =
+        (i >= 14 && i <= 22) || (i >= 27 && i <= 36) || (i >= 45 && i <= 47) || (i >= 50 && i <= 58);
     EXPECT_EQ(xls::IsBuiltInDateFormat(i), date) << i;
   }
   const struct {
@@ -102,7 +104,9 @@ TEST(SheetValue, Utf16AndUtf8) {
   EXPECT_EQ(xls::Utf16ToUtf8(std::vector<uint16_t>(units.begin(), units.end())), text);
   // A lone surrogate, and each byte that starts no whole UTF-8 character, becomes U+FFFD.
   EXPECT_EQ(xls::Utf16ToUtf8(std::vector<uint16_t>{0xD800, 'a', 0xDC00}), "\uFFFDa\uFFFD");
-  EXPECT_EQ(xls::Utf8ToUtf16("a\xFF" "b\xE4\xB8"), u"a\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(xls::Utf8ToUtf16("a\xFF"
+                             "b\xE4\xB8"),
+            u"a\uFFFDb\uFFFD\uFFFD");
 }
 
 // Token bytes of parsed formulas.
@@ -126,11 +130,16 @@ TEST(SheetValue, SimpleFormulasAreWorkedOut) {
   const xls::CellValueLookup lookup = [](int row, int col) -> xls::XlsValue {
     if (row != 0) return {};
     switch (col) {
-      case 0: return xls::XlsValue::Text("李四");
-      case 1: return xls::XlsValue::Text("002");
-      case 2: return xls::XlsValue::Number(12.5);
-      case 4: return xls::XlsValue::Text("abc");
-      default: return {};
+      case 0:
+        return xls::XlsValue::Text("李四");
+      case 1:
+        return xls::XlsValue::Text("002");
+      case 2:
+        return xls::XlsValue::Number(12.5);
+      case 4:
+        return xls::XlsValue::Text("abc");
+      default:
+        return {};
     }
   };
   using K = xls::XlsValue::Kind;
@@ -166,13 +175,13 @@ TEST(SheetValue, SimpleFormulasAreWorkedOut) {
   }
   // What the evaluator does not know is left to the stored result.
   const std::vector<uint8_t> unknown[] = {
-      Join({Ref(0, 4), Int(1), {0x03}}),               // text that is no plain number
-      Join({Int(1), Int(2), {0x0B}}),                  // a comparison
-      Join({Ref(0, 2), {0x21, 0x18, 0x00}}),           // a function (ABS)
-      {0x01, 0x00, 0x00, 0x00, 0x00},                  // a shared formula
-      Join({Int(1), Int(2)}),                          // two values left
-      {0x1E, 0x01},                                    // cut short
-      {0x03},                                          // an operator without operands
+      Join({Ref(0, 4), Int(1), {0x03}}),      // text that is no plain number
+      Join({Int(1), Int(2), {0x0B}}),         // a comparison
+      Join({Ref(0, 2), {0x21, 0x18, 0x00}}),  // a function (ABS)
+      {0x01, 0x00, 0x00, 0x00, 0x00},         // a shared formula
+      Join({Int(1), Int(2)}),                 // two values left
+      {0x1E, 0x01},                           // cut short
+      {0x03},                                 // an operator without operands
   };
   for (const auto& tokens : unknown) EXPECT_FALSE(xls::EvaluateFormula(tokens, lookup));
 }
@@ -181,17 +190,26 @@ TEST(SheetValue, CellAddresses) {
   const struct {
     int col;
     const char* letters;
-  } columns[] = {{0, "a"}, {1, "b"}, {25, "z"}, {26, "aa"}, {27, "ab"}, {51, "az"}, {52, "ba"}, {255, "iv"}, {701, "zz"}, {702, "aaa"}};
+  } columns[] = {{0, "a"},   {1, "b"},   {25, "z"},   {26, "aa"},  {27, "ab"},
+                 {51, "az"}, {52, "ba"}, {255, "iv"}, {701, "zz"}, {702, "aaa"}};
   for (const auto& c : columns) EXPECT_EQ(ColumnLetters(c.col), c.letters) << c.col;
 
   const struct {
     const char* text;
     std::optional<std::pair<int, int>> cell;
   } addresses[] = {
-      {"a1", std::pair{0, 0}},     {"B12", std::pair{11, 1}},       {"$c$3", std::pair{2, 2}},
-      {"aa7", std::pair{6, 26}},   {"iv65536", std::pair{65535, 255}}, {"iw1", std::nullopt},
-      {"a65537", std::nullopt},    {"a0", std::nullopt},            {"1a", std::nullopt},
-      {"a", std::nullopt},         {"", std::nullopt},              {"a1 ", std::nullopt},
+      {"a1", std::pair{0, 0}},
+      {"B12", std::pair{11, 1}},
+      {"$c$3", std::pair{2, 2}},
+      {"aa7", std::pair{6, 26}},
+      {"iv65536", std::pair{65535, 255}},
+      {"iw1", std::nullopt},
+      {"a65537", std::nullopt},
+      {"a0", std::nullopt},
+      {"1a", std::nullopt},
+      {"a", std::nullopt},
+      {"", std::nullopt},
+      {"a1 ", std::nullopt},
       {"甲1", std::nullopt},
   };
   for (const auto& a : addresses) {

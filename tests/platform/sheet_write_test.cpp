@@ -126,7 +126,9 @@ TEST(SheetWrite, CellsThatCannotBeWrittenAreRefused) {
 TEST(SheetWrite, CellsAnywhereAndInAnyOrder) {
   test::TempDir dir;
   const std::string path = dir.file("cells.xls");
-  ASSERT_TRUE(WriteXlsWorkbook(path, {{5, 3, "later", false}, {0, 0, "first", true}, {5, 3, "replaced", false},
+  ASSERT_TRUE(WriteXlsWorkbook(path, {{5, 3, "later", false},
+                                      {0, 0, "first", true},
+                                      {5, 3, "replaced", false},
                                       {65535, 255, "corner", true}}));
   const XlsOpenResult opened = XlsWorkbook::Open(path);
   ASSERT_TRUE(opened) << opened.error.message;
