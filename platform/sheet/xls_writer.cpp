@@ -212,9 +212,10 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   b.Record(0x00E1, {0xB0, 0x04});  // INTERFACEHDR: UTF-16
   b.Record(0x00C1, {0, 0});        // MMS
   b.Record(0x00E2, {});            // INTERFACEEND
-  b.Record(0x005C, [](Bytes& r) {  // WRITEACCESS: the user name, padded with spaces
+  b.Record(0x005C, [](Bytes& r) {  // WRITEACCESS: the user name, padded with spaces to 112 bytes
+    const size_t start = r.size();
     WriteString(r, u"Tuvexa", false);
-    while (r.size() < 4 + 112) r.U8(' ');
+    while (r.size() - start < 112) r.U8(' ');
   });
   b.Record(0x0042, {0xB0, 0x04});  // CODEPAGE: UTF-16
   b.Record(0x0161, {0, 0});        // DSF

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "platform/sheet/biff.h"
 #include "platform/sheet/cell_address.h"
+#include "platform/sheet/compound_file.h"
 #include "platform/sheet/excel.h"
 #include "platform/sheet/xls_reader.h"
 #include "platform/sheet/xls_writer.h"
@@ -102,6 +105,70 @@ TEST_P(HeaderSheet, ReadBackByOurReaderAndFreeXl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, HeaderSheet, ::testing::Values("one", "mixed", "many"));
+
+// What no reader here checks but a spreadsheet program may: records of a fixed
+// size have it, and the index of the shared string table points at its strings.
+TEST(SheetWrite, RecordsAreWellFormed) {
+  std::string error;
+  const std::vector<std::string> titles = ManyTitles();
+  const std::vector<uint8_t> file = BuildXlsWorkbook(
+      [&] {
+        std::vector<XlsTextCell> cells;
+        for (size_t i = 0; i < titles.size(); ++i) cells.push_back({0, static_cast<int>(i), titles[i], true});
+        return cells;
+      }(),
+      &error);
+  ASSERT_FALSE(file.empty()) << error;
+  const xls::WorkbookStream stream = xls::ReadWorkbookStream(file);
+  ASSERT_FALSE(stream.error) << stream.error.message;
+  const std::span<const uint8_t> s(stream.bytes);
+  const std::map<uint16_t, size_t> fixed = {{0x0809, 16}, {0x005C, 112}, {0x003D, 18}, {0x00E0, 20},
+                                            {0x0200, 14}, {0x0208, 16},  {0x00FD, 10}, {0x023E, 18}};
+  std::map<uint16_t, int> seen;
+  std::vector<std::pair<uint32_t, uint16_t>> buckets;  // from EXTSST
+  uint16_t per_bucket = 0;
+  size_t pos = 0, sst = 0;
+  for (; pos + 4 <= s.size();) {
+    const uint16_t type = xls::biff::U16(s, pos), length = xls::biff::U16(s, pos + 2);
+    ASSERT_LE(pos + 4 + length, s.size());
+    ASSERT_LE(length, xls::biff::kMaxRecordData);
+    if (auto it = fixed.find(type); it != fixed.end()) {
+      EXPECT_EQ(length, it->second) << "record " << std::hex << type;
+    }
+    ++seen[type];
+    if (type == 0x00FC) sst = pos;
+    if (type == 0x00FF) {
+      per_bucket = xls::biff::U16(s, pos + 4);
+      for (size_t at = pos + 6; at + 8 <= pos + 4 + length; at += 8) {
+        buckets.emplace_back(xls::biff::U32(s, at), xls::biff::U16(s, at + 4));
+      }
+    }
+    pos += 4 + length;
+    if (type == 0x000A && seen[0x000A] == 2) break;
+  }
+  EXPECT_EQ(seen[0x000A], 2);
+  EXPECT_GT(seen[0x003C], 5);  // the table runs on over CONTINUE records
+  // Each bucket points at the string with index bucket * per_bucket; read it
+  // with the record it starts in and the ones after it.
+  ASSERT_EQ(buckets.size(), (titles.size() + per_bucket - 1) / per_bucket);
+  for (size_t b = 0; b < buckets.size(); ++b) {
+    const auto [position, offset] = buckets[b];
+    const size_t record = position - offset;
+    ASSERT_GE(record, sst);
+    const uint16_t type = xls::biff::U16(s, record);
+    ASSERT_TRUE(type == 0x00FC || type == 0x003C) << b;
+    std::vector<std::span<const uint8_t>> segments{
+        s.subspan(position, record + 4 + xls::biff::U16(s, record + 2) - position)};
+    for (size_t next = record + 4 + xls::biff::U16(s, record + 2); xls::biff::U16(s, next) == 0x003C;
+         next += 4 + xls::biff::U16(s, next + 2)) {
+      segments.push_back(s.subspan(next + 4, xls::biff::U16(s, next + 2)));
+    }
+    xls::biff::Segments reader(segments);
+    std::string text;
+    ASSERT_TRUE(reader.ReadString(xls::biff::StringForm::kRich, text));
+    EXPECT_EQ(text, titles[b * per_bucket]) << "bucket " << b;
+  }
+}
 
 TEST(SheetWrite, NoTitlesGiveAnEmptySheet) {
   test::TempDir dir;
