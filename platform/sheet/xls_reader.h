@@ -7,6 +7,8 @@
 // "000123" reads "123" and 50% reads "0.5"), dates and times as "2024/1/15" or
 // "2023/12/31 8:30:00", TRUE/FALSE, and "" for errors and empty cells.
 //
+// An opened workbook is never changed, so several threads may read it at once.
+//
 //   XlsOpenResult opened = XlsWorkbook::Open(path);
 //   if (!opened) Report(opened.error.message);
 //   const XlsWorkbook& book = *opened.workbook;

@@ -29,12 +29,12 @@ std::vector<std::string> MixedTitles() {
   return {"姓名", "电话", "二维码1", "Mixed 中文 text", "é ü ß", "😀 emoji", "", long_title};
 }
 
-// Many titles of mixed widths: the shared string table runs over many records
-// and strings are cut at record boundaries.
+// Many titles, 8-bit and 16-bit: the shared string table runs over many
+// records and strings of both kinds are cut at record boundaries.
 std::vector<std::string> ManyTitles() {
   std::vector<std::string> titles;
   for (int i = 0; i < 256; ++i) {
-    std::string title = "列" + std::to_string(i) + ":";
+    std::string title = (i % 2 ? "列" : "col") + std::to_string(i) + ":";
     for (int k = 0; k < 37 * (i % 11); ++k) title += (i % 2) ? "汉" : "a";
     titles.push_back(title);
   }
