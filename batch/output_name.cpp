@@ -1,0 +1,67 @@
+#include "batch/output_name.h"
+
+#include "platform/text/text.h"
+
+namespace tuvexa {
+
+int32_t CountOccurrences(std::string_view text, std::string_view part, bool caseSensitive) {
+  if (text.empty() || part.empty()) return 0;
+  int32_t count = 0;
+  int p = FindText(text, part, 1, !caseSensitive);
+  while (p != -1) {
+    ++count;
+    p = FindText(text, part, p + static_cast<int>(part.size()), !caseSensitive);
+  }
+  return count;
+}
+
+std::string OutputBaseName(std::string_view namingCell, int sheetRow) {
+  if (namingCell.empty()) return ToText(sheetRow);
+  std::string base(namingCell);
+  for (char& c : base) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) c = '_';
+  }
+  if (base == "." || base == "..") return "_";
+  if (base.size() > kMaxOutputBaseBytes) {
+    size_t cut = kMaxOutputBaseBytes;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    base.resize(cut);
+  }
+  return base;
+}
+
+std::string CopyPart(double copies, int64_t copyNumber) {
+  if (copies - 1 > 0.0000001) return "第" + ToText(copyNumber) + "张";
+  return {};
+}
+
+std::string CopyName::DoneText(std::string_view suffix) const {
+  const bool frontByItself = suffix == "前页";
+  return base + (frontByItself ? std::string() : count) + copyPart + std::string(suffix) + "已完成！";
+}
+
+std::string MakeOutputName(std::string_view folder, const CopyName& name, std::string_view suffix) {
+  return std::string(folder) + "/" + name.FileName(suffix);
+}
+
+OutputNamer::OutputNamer(std::string usedNames) : usedNames_(std::move(usedNames)) {}
+
+CopyName OutputNamer::BeginCopy(const std::string& base, const std::string& copyPart,
+                                const std::vector<std::string_view>& suffixes) {
+  CopyName name{base, {}, copyPart};
+  int64_t count = 0;
+  if (FindText(usedNames_, base) != -1) count = CountOccurrences(usedNames_, base);
+  const auto taken = [&] {
+    for (std::string_view suffix : suffixes) {
+      if (written_.count(name.FileName(suffix))) return true;
+    }
+    return false;
+  };
+  name.count = count > 0 ? ToText(count) : std::string();
+  while (taken()) name.count = ToText(++count);
+  for (std::string_view suffix : suffixes) written_.insert(name.FileName(suffix));
+  return name;
+}
+
+}  // namespace tuvexa
