@@ -9,8 +9,8 @@ namespace tuvexa {
 namespace {
 
 constexpr ImageFormat kImageFormats[] = {
-    {kImageFormatBmp, ".bmp", ImageFileType::kBmp},   {kImageFormatJpeg, ".jpg", ImageFileType::kJpeg},
-    {kImageFormatGif, ".gif", ImageFileType::kGif},   {kImageFormatTiff, ".tiff", ImageFileType::kTiff},
+    {kImageFormatBmp, ".bmp", ImageFileType::kBmp}, {kImageFormatJpeg, ".jpg", ImageFileType::kJpeg},
+    {kImageFormatGif, ".gif", ImageFileType::kGif}, {kImageFormatTiff, ".tiff", ImageFileType::kTiff},
     {kImageFormatPng, ".png", ImageFileType::kPng},
 };
 

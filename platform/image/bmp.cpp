@@ -191,8 +191,8 @@ bool ParseDib(const ByteSource& src, uint64_t at, bool icon, DibInfo* info) {
 
   if (bpp <= 8) {
     const uint32_t full = 1u << bpp;
-    info->paletteCount = static_cast<int>(headerSize == 12 || colourCount == 0 || colourCount > full ? full
-                                                                                                    : colourCount);
+    info->paletteCount =
+        static_cast<int>(headerSize == 12 || colourCount == 0 || colourCount > full ? full : colourCount);
     info->paletteEntrySize = headerSize == 12 ? 3 : 4;
     info->paletteAt = end;
     end += static_cast<uint64_t>(info->paletteCount) * info->paletteEntrySize;
@@ -217,8 +217,8 @@ bool ReadPalette(const ByteSource& src, const DibInfo& info, std::array<Argb, 25
 // Decodes the colour pixels that start at `pixels`; the caller has checked
 // that all rows are there. False for a palette index past the palette.
 // `usedAlpha` tells whether the pixels carried alpha of their own.
-bool DecodeRows(const DibInfo& info, const std::array<Argb, 256>& palette, const uint8_t* pixels, Picture* out,
-                bool* usedAlpha) {
+bool DecodeRows(const DibInfo& info, const std::array<Argb, 256>& palette, const uint8_t* pixels,
+                Picture* out, bool* usedAlpha) {
   const int w = info.width;
   const uint64_t stride = info.Stride();
   const Channel red(info.masks[0]), green(info.masks[1]), blue(info.masks[2]), alpha(info.masks[3]);

@@ -89,7 +89,8 @@ Picture DecodeGif(std::span<const uint8_t> bytes) {
       if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return {};
       if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
         GraphicsControlBlock control;
-        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent = control.TransparentColor;
+        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+          transparent = control.TransparentColor;
       }
       if (!SkipExtension(gif.get(), block)) return {};
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
@@ -140,10 +141,11 @@ std::vector<uint8_t> EncodeGif(const Picture& picture) {
   while ((1u << bits) < colours.size()) ++bits;
   std::vector<GifColorType> table(size_t{1} << bits, GifColorType{0, 0, 0});
   for (size_t i = 0; i < colours.size(); ++i) {
-    table[i] = GifColorType{static_cast<GifByteType>(colours[i] >> 16), static_cast<GifByteType>(colours[i] >> 8),
-                            static_cast<GifByteType>(colours[i])};
+    table[i] = GifColorType{static_cast<GifByteType>(colours[i] >> 16),
+                            static_cast<GifByteType>(colours[i] >> 8), static_cast<GifByteType>(colours[i])};
   }
-  std::unique_ptr<ColorMapObject, FreeMap> map(GifMakeMapObject(static_cast<int>(table.size()), table.data()));
+  std::unique_ptr<ColorMapObject, FreeMap> map(
+      GifMakeMapObject(static_cast<int>(table.size()), table.data()));
   if (!map) return {};
 
   std::vector<uint8_t> out;

@@ -20,7 +20,8 @@ namespace tuvexa::image {
 namespace {
 
 // Picture pixels are 0xAARRGGBB words; in memory that is B, G, R, A here.
-constexpr J_COLOR_SPACE kPixelSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kPixelSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 constexpr J_COLOR_SPACE kPixelSpaceNoAlpha =
     std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
@@ -148,7 +149,7 @@ std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
       if (!source.Read(++pos, &marker, 1)) return std::nullopt;
     }
     ++pos;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;           // no length
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before
     if (!source.Read(pos, b, 2)) return std::nullopt;
     const uint16_t length = Be16(b);

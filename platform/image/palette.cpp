@@ -111,9 +111,10 @@ void PaletteMapper::MedianCut(const Picture& picture) {
     if (!pick) break;
     const Box box = *pick;
     const int channel = box.longestChannel;
-    std::sort(buckets.begin() + box.begin, buckets.begin() + box.end, [channel](const Bucket& a, const Bucket& b) {
-      return BinChannel(a.bin, channel) < BinChannel(b.bin, channel);
-    });
+    std::sort(buckets.begin() + box.begin, buckets.begin() + box.end,
+              [channel](const Bucket& a, const Bucket& b) {
+                return BinChannel(a.bin, channel) < BinChannel(b.bin, channel);
+              });
     uint64_t running = 0;
     size_t cut = box.begin + 1;
     for (size_t i = box.begin; i + 1 < box.end; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/image/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <bit>
 #include <cstring>
@@ -151,9 +152,14 @@ bool Compress(WriteState* s, const Picture* picture) {
   if (setjmp(png_jmpbuf(s->png))) return false;
   png_structp png = s->png;
   png_set_write_fn(png, s, WriteData, FlushData);
-  png_set_IHDR(png, s->info, static_cast<png_uint_32>(picture->width), static_cast<png_uint_32>(picture->height),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, s->info, static_cast<png_uint_32>(picture->width),
+               static_cast<png_uint_32>(picture->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_pHYs(png, s->info, 3780, 3780, PNG_RESOLUTION_METER);  // 96 DPI
+  // Run-length deflate after libpng's usual choice of row filters: on
+  // photo-like pages about as small as the default and twice as fast
+  // (bench_image_encode), on flat pages somewhat larger.
+  png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, s->info);
   if (kLittleEndian) {
     png_set_bgr(png);

@@ -19,8 +19,8 @@ Picture DecodePng(std::span<const uint8_t> bytes);
 // The size from the IHDR chunk, without decoding.
 std::optional<PictureSize> ReadPngSize(const ByteSource& source);
 
-// 8-bit RGB, no alpha, libpng's default filters and compression; 96 DPI.
-// Empty on failure.
+// 8-bit RGB, no alpha, libpng's default row filters with run-length
+// deflate (fast); 96 DPI. Empty on failure.
 std::vector<uint8_t> EncodePng(const Picture& picture);
 
 }  // namespace tuvexa::image

@@ -66,8 +66,8 @@ TIFF* Open(TiffStream* stream, const char* mode) {
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
-  TIFF* tif = TIFFClientOpenExt("memory", mode, stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
-                                UnmapProc, options);
+  TIFF* tif = TIFFClientOpenExt("memory", mode, stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                                MapProc, UnmapProc, options);
   TIFFOpenOptionsFree(options);
   return tif;
 }
@@ -83,9 +83,8 @@ std::optional<PictureSize> SizeOf(TIFF* tif) {
 
 bool IsTiff(const ByteSource& source) {
   uint8_t h[4];
-  return source.Read(0, h, 4) &&
-         (std::memcmp(h, "II*\0", 4) == 0 || std::memcmp(h, "MM\0*", 4) == 0 ||
-          std::memcmp(h, "II+\0", 4) == 0 || std::memcmp(h, "MM\0+", 4) == 0);
+  return source.Read(0, h, 4) && (std::memcmp(h, "II*\0", 4) == 0 || std::memcmp(h, "MM\0*", 4) == 0 ||
+                                  std::memcmp(h, "II+\0", 4) == 0 || std::memcmp(h, "MM\0+", 4) == 0);
 }
 
 }  // namespace
@@ -108,8 +107,8 @@ Picture DecodeTiff(std::span<const uint8_t> bytes) {
     }
     // libtiff gives 0xAABBGGRR words, premultiplied.
     auto* raster = reinterpret_cast<uint32_t*>(picture.pixels.data());
-    if (TIFFReadRGBAImageOriented(tif, static_cast<uint32_t>(size->width), static_cast<uint32_t>(size->height), raster,
-                                  ORIENTATION_TOPLEFT, 1)) {
+    if (TIFFReadRGBAImageOriented(tif, static_cast<uint32_t>(size->width),
+                                  static_cast<uint32_t>(size->height), raster, ORIENTATION_TOPLEFT, 1)) {
       for (Argb& p : picture.pixels) {
         const uint32_t a = p >> 24;
         uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;

@@ -14,7 +14,9 @@
 namespace tuvexa {
 namespace {
 
-std::vector<uint8_t> Fixture(const std::string& name) { return test::ReadAll(test::DataPath("images/" + name)); }
+std::vector<uint8_t> Fixture(const std::string& name) {
+  return test::ReadAll(test::DataPath("images/" + name));
+}
 
 struct Pixel {
   int x, y;
@@ -31,11 +33,13 @@ struct DecodeCase {
 int ChannelDistance(Argb a, Argb b) {
   int worst = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    worst = std::max(worst,
+                     std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   }
   return worst;
 }
 
+// clang-format off
 const std::vector<DecodeCase>& Cases() {
   static const std::vector<DecodeCase> cases = {
       {"photo.jpg", 968, 688, 2,
@@ -71,6 +75,7 @@ const std::vector<DecodeCase>& Cases() {
   };
   return cases;
 }
+// clang-format on
 
 TEST(LoadPicture, FixturesDecodeToImageMagicksPixels) {
   for (const DecodeCase& c : Cases()) {
@@ -114,12 +119,14 @@ void ExpectSameAsReference(const std::string& name, Argb (*expect)(Argb) = Uncha
   const std::vector<uint8_t> rgba = Fixture(base + ".rgba");
   ASSERT_FALSE(picture.empty());
   ASSERT_EQ(rgba.size(), picture.pixels.size() * 4);
+  // The colour of a wholly transparent pixel does not count.
+  auto normal = [](Argb p) { return (p >> 24) == 0 ? Argb{0} : p; };
   int mismatches = 0;
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const uint8_t* q = rgba.data() + 4 * i;
-    const Argb want = expect(static_cast<uint32_t>(q[3]) << 24 | static_cast<uint32_t>(q[0]) << 16 |
-                             static_cast<uint32_t>(q[1]) << 8 | q[2]);
-    if (picture.pixels[i] != want && ++mismatches <= 3) {
+    const Argb want = normal(expect(static_cast<uint32_t>(q[3]) << 24 | static_cast<uint32_t>(q[0]) << 16 |
+                                    static_cast<uint32_t>(q[1]) << 8 | q[2]));
+    if (normal(picture.pixels[i]) != want && ++mismatches <= 3) {
       ADD_FAILURE() << "pixel " << i % picture.width << "," << i / picture.width << std::hex << ": got "
                     << picture.pixels[i] << " want " << want;
     }
@@ -128,9 +135,9 @@ void ExpectSameAsReference(const std::string& name, Argb (*expect)(Argb) = Uncha
 }
 
 TEST(LoadPicture, BmpVariantsMatchImageMagick) {
-  for (const char* name : {"bmp1.bmp", "bmp4.bmp", "bmp8.bmp", "bmp8-topdown.bmp", "bmp16-555.bmp",
-                           "bmp16-565.bmp", "bmp32-alpha.bmp", "bmp32-alpha-topdown.bmp", "os2-4.bmp",
-                           "os2-24.bmp"}) {
+  for (const char* name :
+       {"bmp1.bmp", "bmp4.bmp", "bmp8.bmp", "bmp8-topdown.bmp", "bmp16-555.bmp", "bmp16-565.bmp",
+        "bmp32-alpha.bmp", "bmp32-alpha-topdown.bmp", "os2-4.bmp", "os2-24.bmp"}) {
     ExpectSameAsReference(name);
   }
 }
@@ -144,6 +151,24 @@ TEST(LoadPicture, FourBitChannelsSpanTheWholeRange) {
 TEST(LoadPicture, FourthByteOf32BitRgbBmpIsIgnored) {
   // ImageMagick takes it for alpha; the pixels must come out opaque.
   ExpectSameAsReference("bmp32-rgb.bmp", [](Argb p) { return p | 0xFF000000u; });
+}
+
+TEST(LoadPicture, GifVariantsMatchImageMagick) {
+  ExpectSameAsReference("gif-interlaced.gif");
+  ExpectSameAsReference("gif-transparent.gif");
+}
+
+TEST(LoadPicture, GifFrameStandsAtItsPlaceOnTheScreen) {
+  const Picture p = LoadPicture(Fixture("gif-offset.gif"));
+  ASSERT_EQ(p.width, 30);
+  ASSERT_EQ(p.height, 20);
+  EXPECT_EQ(p.at(5, 4), 0xFFFFFF00u);
+  EXPECT_EQ(p.at(6, 4), 0xFF0000FFu);
+  EXPECT_EQ(p.at(24, 13), 0xFF0000FFu);
+  for (const Pixel& outside :
+       std::vector<Pixel>{{0, 0, 0}, {4, 4, 0}, {25, 13, 0}, {24, 14, 0}, {29, 19, 0}}) {
+    EXPECT_EQ(p.at(outside.x, outside.y) >> 24, 0u) << outside.x << "," << outside.y;
+  }
 }
 
 TEST(LoadPicture, IconWithAlphaAndTiffMatchImageMagick) {
@@ -187,10 +212,10 @@ TEST(LoadPicture, TruncatedAndGarbageFilesAreUnreadable) {
 TEST(LoadPicture, EveryFixtureCutShortIsRefusedOrDecodedWithoutHarm) {
   // Prefixes of every picture: each must decode to nothing or to a picture
   // of the full size, never crash (the sanitizer build checks the reads).
-  for (const char* name :
-       {"photo.jpg", "progressive.jpg", "cmyk.jpg", "gray.jpg", "alpha.png", "palette.png", "deep16.png",
-        "interlaced.png", "anim.gif", "icon.ico", "mixed.ico", "alpha32.ico", "odd7x5.bmp", "bmp32.bmp",
-        "bmp1.bmp", "bmp4.bmp", "bmp8.bmp", "bmp16-565.bmp", "os2-4.bmp", "rgb-lzw.tiff"}) {
+  for (const char* name : {"photo.jpg",   "progressive.jpg", "cmyk.jpg",       "gray.jpg",  "alpha.png",
+                           "palette.png", "deep16.png",      "interlaced.png", "anim.gif",  "icon.ico",
+                           "mixed.ico",   "alpha32.ico",     "odd7x5.bmp",     "bmp32.bmp", "bmp1.bmp",
+                           "bmp4.bmp",    "bmp8.bmp",        "bmp16-565.bmp",  "os2-4.bmp", "rgb-lzw.tiff"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> whole = Fixture(name);
     const Picture full = LoadPicture(whole);
@@ -208,8 +233,8 @@ TEST(LoadPicture, EveryFixtureCutShortIsRefusedOrDecodedWithoutHarm) {
 }
 
 TEST(LoadPicture, DecodesOnManyThreadsAtOnce) {
-  const std::vector<const char*> names = {"photo.jpg", "cmyk.jpg", "interlaced.png", "anim.gif", "icon.ico",
-                                          "bmp8.bmp",  "rgb-lzw.tiff", "truncated.jpg"};
+  const std::vector<const char*> names = {"photo.jpg", "cmyk.jpg", "interlaced.png", "anim.gif",
+                                          "icon.ico",  "bmp8.bmp", "rgb-lzw.tiff",   "truncated.jpg"};
   std::vector<std::vector<uint8_t>> files;
   std::vector<Picture> expected;
   for (const char* name : names) {
