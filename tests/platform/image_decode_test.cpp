@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "tests/platform/image_test_util.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -176,18 +177,6 @@ TEST(LoadPicture, IconWithAlphaAndTiffMatchImageMagick) {
   ExpectSameAsReference("rgb-lzw.tiff");
 }
 
-// Mean difference per channel between two pictures of one size.
-double MeanDifference(const Picture& a, const Picture& b) {
-  double total = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      total += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
-                        static_cast<int>((b.pixels[i] >> shift) & 0xFF));
-    }
-  }
-  return total / (3.0 * a.pixels.size());
-}
-
 TEST(LoadPicture, JpegsAreWholeAndCloseToTheLosslessOriginal) {
   const Picture original = LoadPicture(Fixture("photo.png"));
   ASSERT_FALSE(original.empty());
@@ -196,7 +185,7 @@ TEST(LoadPicture, JpegsAreWholeAndCloseToTheLosslessOriginal) {
     const Picture jpeg = LoadPicture(Fixture(name));
     ASSERT_EQ(jpeg.width, original.width);
     ASSERT_EQ(jpeg.height, original.height);
-    EXPECT_LT(MeanDifference(jpeg, original), 6.0);
+    EXPECT_LT(test::MeanDifference(jpeg, original), 6.0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "tests/platform/image_test_util.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -39,17 +40,6 @@ Picture WithColours(int colours) {
     p.pixels[i] = 0xFF000000u | (k * 37 % 256) << 16 | (k * 11 % 256) << 8 | k;
   }
   return p;
-}
-
-double MeanDifference(const Picture& a, const Picture& b) {
-  double total = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      total += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
-                        static_cast<int>((b.pixels[i] >> shift) & 0xFF));
-    }
-  }
-  return total / (3.0 * a.pixels.size());
 }
 
 size_t DistinctColours(const Picture& p) {
@@ -105,7 +95,7 @@ TEST(EncodePicture, JpegIsCloseToTheOriginal) {
   const Picture back = RoundTrip(photo, ImageFileType::kJpeg);
   ASSERT_EQ(back.width, photo.width);
   ASSERT_EQ(back.height, photo.height);
-  EXPECT_LT(MeanDifference(back, photo), 6.0);
+  EXPECT_LT(test::MeanDifference(back, photo), 6.0);
   Picture smooth(64, 48);
   for (int y = 0; y < smooth.height; ++y) {
     for (int x = 0; x < smooth.width; ++x) {
@@ -113,7 +103,7 @@ TEST(EncodePicture, JpegIsCloseToTheOriginal) {
                         static_cast<uint32_t>(2 * (x + y));
     }
   }
-  EXPECT_LT(MeanDifference(RoundTrip(smooth, ImageFileType::kJpeg), smooth), 2.0);
+  EXPECT_LT(test::MeanDifference(RoundTrip(smooth, ImageFileType::kJpeg), smooth), 2.0);
 }
 
 TEST(EncodePicture, JpegUsesLibjpegDefaults) {
@@ -165,7 +155,7 @@ TEST(EncodePicture, GifOfManyColoursIsReducedToAPaletteCloseToThem) {
     ASSERT_EQ(back.width, p.width);
     ASSERT_EQ(back.height, p.height);
     EXPECT_LE(DistinctColours(back), 256u);
-    EXPECT_LT(MeanDifference(back, p), 6.0);
+    EXPECT_LT(test::MeanDifference(back, p), 6.0);
   }
 }
 
