@@ -93,7 +93,9 @@ int32_t SavePictureAs(const Picture& picture, int32_t format, const std::string&
   }
   if (bytes.empty()) return 0;
   // A file that cannot be written is a failure the caller must hear of.
-  if (!IsBlankText(path) && !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes)) return 0;
+  if (!IsBlankText(path) &&
+      !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
+    return 0;
   if (encoded) *encoded = std::move(bytes);
   return 1;
 }
