@@ -1,0 +1,127 @@
+// Output names: the used-names count, copy parts, safe bases and names that
+// never repeat within a run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/output_name.h"
+
+namespace tuvexa {
+namespace {
+
+TEST(CountOccurrences, CountsWithoutOverlapIgnoringAsciiCase) {
+  struct Case {
+    const char* text;
+    const char* part;
+    bool caseSensitive;
+    int32_t count;
+  } cases[] = {
+      {"abcabc", "abc", false, 2}, {"aaaa", "aa", false, 2},    {"aaa", "aa", false, 1},
+      {"TOMtom", "tom", false, 2}, {"TOMtom", "tom", true, 1},  {"小张张", "张", false, 2},
+      {"", "a", false, 0},         {"abc", "", false, 0},       {"ab", "abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountOccurrences(c.text, c.part, c.caseSensitive), c.count) << c.text << " / " << c.part;
+  }
+}
+
+TEST(OutputBaseName, KeepsTheNameInsideTheOutputFolder) {
+  struct Case {
+    std::string cell;
+    int sheetRow;
+    std::string base;
+  } cases[] = {
+      {"张三", 2, "张三"},
+      {"a/b", 2, "a_b"},
+      {"a\\b", 2, "a_b"},
+      {"../../etc/x", 2, ".._.._etc_x"},
+      {std::string("x\ty\nz\x7f") + '\0' + "w", 2, "x_y_z__w"},
+      {".", 3, "_"},
+      {"..", 3, "_"},
+      {"...", 3, "..."},
+      {" ", 3, " "},
+      {"", 5, "5"},  // never a hidden ".jpg"
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutputBaseName(c.cell, c.sheetRow), c.base) << c.cell;
+}
+
+TEST(OutputBaseName, CutsALongNameOnACharacterBoundary) {
+  std::string cell;
+  for (int i = 0; i < 150; ++i) cell += "名";  // 3 bytes each in UTF-8
+  const std::string base = OutputBaseName(cell, 2);
+  EXPECT_LE(base.size(), kMaxOutputBaseBytes);
+  EXPECT_EQ(base.size(), kMaxOutputBaseBytes / 3 * 3);
+  EXPECT_EQ(cell.compare(0, base.size(), base), 0);
+  EXPECT_EQ(OutputBaseName(std::string(kMaxOutputBaseBytes, 'a'), 2).size(), kMaxOutputBaseBytes);
+}
+
+TEST(CopyPart, NumbersCopiesOnlyWhenMoreThanOneIsMade) {
+  EXPECT_EQ(CopyPart(1, 1), "");
+  EXPECT_EQ(CopyPart(1.00000001, 1), "");
+  EXPECT_EQ(CopyPart(2, 2), "第2张");
+  EXPECT_EQ(CopyPart(1.5, 1), "第1张");  // one copy, still numbered
+  EXPECT_EQ(CopyPart(0, 1), "");
+}
+
+// The file names (and status texts) a run gives a sequence of row copies.
+struct Copy {
+  std::string base;
+  std::string copyPart;
+};
+std::vector<std::string> Names(OutputNamer& namer, const std::vector<Copy>& copies,
+                               const std::vector<std::string_view>& suffixes = {""}) {
+  std::vector<std::string> names;
+  for (const Copy& c : copies) {
+    const CopyName name = namer.BeginCopy(c.base, c.copyPart, suffixes);
+    for (std::string_view suffix : suffixes) names.push_back(name.FileName(suffix));
+    namer.FinishCopy(name);
+  }
+  return names;
+}
+
+TEST(OutputNamer, CountsRepeatedBasesByTheUsedNames) {
+  struct Case {
+    const char* what;
+    std::vector<Copy> copies;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"one name in three rows", {{"X", ""}, {"X", ""}, {"X", ""}}, {"X", "X1", "X2"}},
+      {"three copies", {{"X", "第1张"}, {"X", "第2张"}, {"X", "第3张"}}, {"X第1张", "X1第2张", "X2第3张"}},
+      {"a name inside an earlier one", {{"小张", ""}, {"张", ""}}, {"小张", "张1"}},
+      {"letter case: not found", {{"TOM", ""}, {"tom", ""}}, {"TOM", "tom"}},
+      {"letter case: counted", {{"TOM", ""}, {"tom", ""}, {"TOM", ""}}, {"TOM", "tom", "TOM2"}},
+      // "A1" is not a used base, but the second "A" was written as "A1".
+      {"a count that meets a name", {{"A", ""}, {"A", ""}, {"A1", ""}}, {"A", "A1", "A11"}},
+      {"raised past every written name", {{"a", ""}, {"a", ""}, {"a1", ""}, {"a", ""}, {"a11", ""}},
+       {"a", "a1", "a11", "a3", "a111"}},
+  };
+  for (const Case& c : cases) {
+    OutputNamer namer;
+    EXPECT_EQ(Names(namer, c.copies), c.names) << c.what;
+  }
+}
+
+TEST(OutputNamer, FrontAndBackPagesShareTheirCount) {
+  OutputNamer namer("Y");  // Y was used once before, by a stopped run
+  const CopyName name = namer.BeginCopy("Y", "", {"前页", "后页"});
+  EXPECT_EQ(name.FileName("前页"), "Y1前页");
+  EXPECT_EQ(name.FileName("后页"), "Y1后页");
+  // The front page's status leaves the count out, the back page's does not.
+  EXPECT_EQ(name.DoneText("前页"), "Y前页已完成！");
+  EXPECT_EQ(name.DoneText("后页"), "Y1后页已完成！");
+  EXPECT_EQ(name.DoneText(""), "Y1已完成！");
+  EXPECT_EQ(MakeOutputName("/out", name, "后页"), "/out/Y1后页");
+  namer.FinishCopy(name);
+  EXPECT_EQ(namer.UsedNames(), "YY");
+}
+
+TEST(OutputNamer, CopyPartsAndSuffixesSeparateTheNamesOfOneRow) {
+  OutputNamer namer;
+  EXPECT_EQ(Names(namer, {{"X", "第1张"}, {"X", "第2张"}}, {"前页", "后页"}),
+            (std::vector<std::string>{"X第1张前页", "X第1张后页", "X1第2张前页", "X1第2张后页"}));
+}
+
+}  // namespace
+}  // namespace tuvexa
