@@ -117,6 +117,21 @@ class PackageWriter {
     return std::nullopt;
   }
 
+  // Reads the picture file at path and adds it as a part; the error when it
+  // cannot be read, holds the separator once enciphered, or is no picture.
+  std::optional<std::string> AddPicture(const std::string& path, const std::string& label) {
+    const std::string named = label + "「" + path + "」";
+    const std::optional<Bytes> bytes = TryReadFileBytes(path);
+    if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
+    const size_t before = bytes_.size();
+    if (auto e = Add(*bytes, named)) return e;
+    if (!IsPicture(*bytes)) {
+      bytes_.resize(before);
+      return named + "不是可以识别的图片，模板没有保存。";
+    }
+    return std::nullopt;
+  }
+
   Bytes Take() { return std::move(bytes_); }
 
  private:
@@ -125,16 +140,6 @@ class PackageWriter {
   std::string_view passPhrase_;
   Bytes bytes_;
 };
-
-// Reads a picture the package is to carry; the error when it cannot be read
-// or is no picture.
-std::optional<std::string> ReadSourcePicture(const std::string& path, const std::string& label, Bytes& bytes) {
-  std::optional<Bytes> read = TryReadFileBytes(path);
-  if (!read || read->empty()) return label + "「" + path + "」无法读取，模板没有保存。";
-  if (!IsPicture(*read)) return label + "「" + path + "」不是可以识别的图片，模板没有保存。";
-  bytes = std::move(*read);
-  return std::nullopt;
-}
 
 // The start of the last path component: after the last "/" (and "\" when
 // windowsToo).
@@ -188,29 +193,24 @@ PackageResult<Bytes> BuildTemplatePackage(const std::string& workingTemplate,
   }
 
   const std::string& frontPath = document.Value(kConfigSection, kPicturePathKey);
-  Bytes front;
   if (frontPath.empty()) {
     if (!IsPicture(blankFrontPicture)) return Result::Failure("空白画布的图片无法生成，模板没有保存。");
     if (auto e = writer.Add(blankFrontPicture, "空白画布的图片")) return Result::Failure(*e);
-  } else {
-    if (auto e = ReadSourcePicture(frontPath, "前页图片", front)) return Result::Failure(*e);
-    if (auto e = writer.Add(front, "前页图片「" + frontPath + "」")) return Result::Failure(*e);
+  } else if (auto e = writer.AddPicture(frontPath, "前页图片")) {
+    return Result::Failure(*e);
   }
 
+  // Without a back page, and for a picture layer that is gone, the part is
+  // empty but keeps its place.
   const std::string& backPath = document.Value(kBackPageSection, kPicturePathKey);
-  Bytes back;
-  if (!backPath.empty()) {
-    if (auto e = ReadSourcePicture(backPath, "后页图片", back)) return Result::Failure(*e);
+  if (auto e = backPath.empty() ? writer.Add({}, "") : writer.AddPicture(backPath, "后页图片")) {
+    return Result::Failure(*e);
   }
-  if (auto e = writer.Add(back, "后页图片「" + backPath + "」")) return Result::Failure(*e);
-
   for (int k = 1; k <= parts; ++k) {
     const std::string& path = document.Value(PictureSectionName(k), kPicturePathKey);
-    Bytes picture;
-    if (!path.empty()) {
-      if (auto e = ReadSourcePicture(path, PictureLayerLabel(k), picture)) return Result::Failure(*e);
+    if (auto e = path.empty() ? writer.Add({}, "") : writer.AddPicture(path, PictureLayerLabel(k))) {
+      return Result::Failure(*e);
     }
-    if (auto e = writer.Add(picture, PictureLayerLabel(k) + "「" + path + "」")) return Result::Failure(*e);
   }
   return writer.Take();
 }
