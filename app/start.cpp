@@ -1,7 +1,30 @@
 #include "app/start.h"
 
+#include "app/globals.h"
+#include "app/launcher.h"
+#include "app/tutorials.h"
+#include "app/windows.h"
+#include "platform/ui/toolkit.h"
+
 namespace tuvexa {
 
-int StartProgram() { return 0; }
+void InitProgramGlobals() { InitGlobals(); }
+
+void FreeProgramGlobals() { FreeGlobals(); }
+
+void RegisterWindowHandlers() {
+  RegisterLauncherHandlers();
+  RegisterTutorialsHandlers();
+  // The designer, batch and layout windows bind theirs here as they come.
+}
+
+int StartProgram() {
+  StartWindowToolkit();  // keeps a toolkit a test has started
+  InitProgramGlobals();
+  RegisterExitHook(FreeProgramGlobals);
+  RegisterWindowHandlers();
+  LoadFormWindow(kLauncherWindow);
+  return RunMessageLoop();  // runs the exit hook when the last window has closed
+}
 
 }  // namespace tuvexa

@@ -1,10 +1,19 @@
 #pragma once
+// The program's entry and exit.
 
 namespace tuvexa {
 
-// The program's entry: starts the window toolkit, builds the program-wide
-// state, shows the launcher and runs the message loop until the last window
-// has closed. Returns 0.
+// Starts the window toolkit, builds the program-wide state, registers its
+// release as the exit hook, binds the windows' handlers, shows the launcher and
+// runs the message loop until the last window has closed. Returns 0.
 int StartProgram();
+
+// InitGlobals (the QR encoder needs no statics of its own).
+void InitProgramGlobals();
+// FreeGlobals; the exit hook, run once when the program ends.
+void FreeProgramGlobals();
+
+// Binds the handlers of every window of the program.
+void RegisterWindowHandlers();
 
 }  // namespace tuvexa

@@ -1,0 +1,857 @@
+#include "platform/qt/qt_view.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <atomic>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/ui/internal.h"
+
+namespace tuvexa {
+
+namespace {
+
+constexpr const char* kIdProperty = "tuvexa_control";
+
+QColor ToQColor(int64_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Colour FromQColor(const QColor& c) {
+  return static_cast<Colour>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QFont ToQFont(const CanvasFont& f) {
+  QFont q;
+  q.setFamilies({Q(f.name.empty() ? std::string("微软雅黑") : f.name)});
+  q.setPixelSize(std::max(1, static_cast<int>(std::lround((f.size > 0 ? f.size : 9) * 96.0 / 72.0))));
+  q.setBold(f.bold);
+  return q;
+}
+
+CanvasFont FromQFont(const QFont& q) {
+  CanvasFont f;
+  f.name = q.family().toStdString();
+  f.size = q.pointSizeF() > 0 ? q.pointSizeF() : q.pixelSize() * 72.0 / 96.0;
+  f.bold = q.bold();
+  return f;
+}
+
+// A picture as a QImage over the picture's own pixels (no copy).
+QImage ImageOf(const Picture& p) {
+  if (p.empty()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(p.pixels.data()), p.width, p.height, p.width * 4,
+                QImage::Format_ARGB32);
+}
+
+Control ControlOf(const QObject* o) {
+  if (!o) return {};
+  const QVariant v = o->property(kIdProperty);
+  return v.isValid() ? Control{v.toULongLong()} : Control{};
+}
+
+int64_t Prop(Control c, int index) { return ReadControlProperty(c, index).AsInt(); }
+
+int Modifiers(Qt::KeyboardModifiers m) {
+  int r = 0;
+  if (m & Qt::ControlModifier) r |= kModCtrl;
+  if (m & Qt::ShiftModifier) r |= kModShift;
+  if (m & Qt::AltModifier) r |= kModAlt;
+  return r;
+}
+
+int VirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // same codes
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kKeyF1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Tab: return kKeyTab;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_End: return 35;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Shift: return kKeyShift;
+    case Qt::Key_Control: return kKeyCtrl;
+    case Qt::Key_Alt: return kKeyAlt;
+    default: return 0;
+  }
+}
+
+Qt::CursorShape Pointer(int64_t p) {
+  switch (p) {
+    case kPointerCross: return Qt::CrossCursor;
+    case kPointerIBeam: return Qt::IBeamCursor;
+    case kPointerHand: return Qt::PointingHandCursor;
+    case kPointerSizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+// "description|pattern|description|pattern" -> Qt's "description (pattern);;...".
+QString QtFilter(const std::string& filter) {
+  QStringList parts = Q(filter).split('|');
+  QStringList out;
+  for (int i = 0; i < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && i + 1 >= parts.size()) continue;
+    if (i + 1 < parts.size()) {
+      QString pattern = parts[i + 1];
+      pattern.replace("*.*", "*");
+      pattern.replace(';', ' ');
+      out << parts[i] + " (" + pattern + ")";
+    } else {
+      out << parts[i];
+    }
+  }
+  return out.join(";;");
+}
+
+std::string UnixText(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+// ---- Widgets drawn by the toolkit ------------------------------------------------
+
+class PeerWidget : public QWidget {
+ public:
+  PeerWidget(Control c, QWidget* parent) : QWidget(parent), c_(c) {
+    setMouseTracking(true);
+    if (!parent) setAttribute(Qt::WA_InputMethodEnabled);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!IsOpen(c_)) return;
+    QPainter p(this);
+    switch (ui::KindOf(c_)) {
+      case ControlKind::Window:
+        p.fillRect(rect(), ToQColor(Prop(c_, prop::kWindowBackColour)));
+        p.drawImage(0, 0, ImageOf(ui::DecodedPicture(c_, prop::kWindowPicture)));
+        break;
+      case ControlKind::PictureBox: {
+        p.fillRect(rect(), ToQColor(Prop(c_, prop::kPictureBoxBackColour)));
+        const QImage img = ImageOf(ui::DecodedPicture(c_, prop::kPictureBoxPicture));
+        if (img.isNull()) break;
+        const int64_t fit = Prop(c_, prop::kPictureBoxFit);
+        if (fit == 1) {
+          p.drawImage(rect(), img);
+        } else if (fit == 2) {
+          p.drawImage((width() - img.width()) / 2, (height() - img.height()) / 2, img);
+        } else {
+          p.drawImage(0, 0, img);
+        }
+        break;
+      }
+      case ControlKind::Board:
+        if (const Picture* image = ui::BoardImage(c_)) p.drawImage(0, 0, ImageOf(*image));
+        break;
+      case ControlKind::Label:
+        p.fillRect(rect(), ToQColor(Prop(c_, prop::kLabelBackColour)));
+        [[fallthrough]];
+      case ControlKind::TransparentLabel: {
+        p.setFont(ToQFont(ReadControlProperty(c_, prop::kLabelFont).AsFont()));
+        p.setPen(ToQColor(Prop(c_, prop::kLabelTextColour)));
+        const int64_t align = Prop(c_, prop::kLabelAlign);
+        const int h = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+        p.drawText(rect(), h | Qt::AlignVCenter | Qt::TextWordWrap, Q(UnixText(Text(c_))));
+        break;
+      }
+      case ControlKind::PictureButton: {
+        int which = prop::kButtonNormal;
+        if (pressed_ && underMouse()) {
+          which = prop::kButtonPressed;
+        } else if (underMouse()) {
+          which = prop::kButtonHot;
+        }
+        QImage img = ImageOf(ui::DecodedPicture(c_, which));
+        if (img.isNull()) img = ImageOf(ui::DecodedPicture(c_, prop::kButtonNormal));
+        if (!isEnabled()) p.setOpacity(0.45);
+        p.drawImage(rect(), img);
+        break;
+      }
+      case ControlKind::ColourPicker:
+        p.fillRect(rect(), QColor(250, 250, 250));
+        p.fillRect(rect().adjusted(3, 3, -3, -3), ToQColor(Prop(c_, prop::kPickerColour)));
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        break;
+      case ControlKind::CheckBox: {
+        const QRect box(1, (height() - 13) / 2, 13, 13);
+        p.fillRect(box, Qt::white);
+        p.setPen(QColor(90, 90, 90));
+        p.drawRect(box);
+        if (Prop(c_, prop::kCheckTicked)) {
+          p.setPen(QPen(Qt::black, 2));
+          p.drawLine(box.left() + 3, box.center().y(), box.center().x(), box.bottom() - 3);
+          p.drawLine(box.center().x(), box.bottom() - 3, box.right() - 2, box.top() + 3);
+        }
+        p.setFont(ToQFont(ReadControlProperty(c_, prop::kLabelFont).AsFont()));
+        p.setPen(ToQColor(Prop(c_, prop::kCheckTextColour)));
+        p.drawText(rect().adjusted(19, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(Text(c_)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    pressed_ = e->button() == Qt::LeftButton;
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    pressed_ = false;
+    update();
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    if (!e->commitString().isEmpty()) InputText(c_, e->commitString().toStdString());
+    e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled) return true;
+    if (query == Qt::ImCursorRectangle) return QRect(0, 0, 1, 16);
+    return QWidget::inputMethodQuery(query);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (IsOpen(c_)) InputCloseWindow(c_);
+  }
+  void moveEvent(QMoveEvent*) override { ReportGeometry(); }
+  void resizeEvent(QResizeEvent*) override { ReportGeometry(); }
+
+ private:
+  void ReportGeometry() {
+    if (isWindow() && IsOpen(c_) && !applying) {
+      const QRect g = geometry();
+      InputWindowGeometry(c_, g.x(), g.y(), g.width(), g.height());
+    }
+  }
+
+ public:
+  bool applying = false;  // geometry set from the model
+
+ private:
+  Control c_;
+  bool pressed_ = false;
+};
+
+// A font dialog that also chooses the font's colour.
+class FontColourDialog : public QDialog {
+ public:
+  FontColourDialog(const CanvasFont& font, Colour colour, const QString& title, QWidget* parent)
+      : QDialog(parent), colour_(ToQColor(colour)) {
+    setWindowTitle(title.isEmpty() ? QStringLiteral("字体") : title);
+    QFont initial = ToQFont(font);
+    initial.setPointSizeF(font.size > 0 ? font.size : 12);
+    fonts_ = new QFontDialog(initial, this);
+    fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts_->setWindowFlags(Qt::Widget);
+    colourButton_ = new QPushButton(QStringLiteral("颜色…"), this);
+    connect(colourButton_, &QPushButton::clicked, this, [this] {
+      const QColor c = QColorDialog::getColor(colour_, this, QStringLiteral("颜色"));
+      if (c.isValid()) {
+        colour_ = c;
+        ShowColour();
+      }
+    });
+    ShowColour();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(colourButton_);
+    row->addStretch();
+    row->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fonts_);
+    layout->addLayout(row);
+  }
+  CanvasFont Font() const { return FromQFont(fonts_->currentFont()); }
+  Colour ChosenColour() const { return FromQColor(colour_); }
+
+ private:
+  void ShowColour() {
+    colourButton_->setStyleSheet(QStringLiteral("QPushButton { border-left: 18px solid %1; padding: 4px 8px; }")
+                                     .arg(colour_.name()));
+  }
+  QFontDialog* fonts_;
+  QPushButton* colourButton_;
+  QColor colour_;
+};
+
+// ---- The view ---------------------------------------------------------------------
+
+class QtView : public QObject, public ui::View {
+ public:
+  QtView() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      ui::FireDueTimers();
+      TimersChanged();
+    });
+    qApp->installEventFilter(this);
+  }
+
+  void WindowCreated(Control window) override {
+    QWidget* w = Build(window, nullptr);
+    if (!w) return;
+    if (Visible(window)) w->show();
+  }
+
+  void WindowDestroyed(Control window) override {
+    QWidget* w = Widget(window);
+    Forget(window);
+    if (w) {
+      w->hide();
+      w->deleteLater();
+    }
+  }
+
+  void PropertyChanged(Control c, int index) override {
+    QWidget* w = Widget(c);
+    if (!w) return;
+    switch (index) {
+      case prop::kLeft:
+      case prop::kTop:
+      case prop::kWidth:
+      case prop::kHeight:
+        ApplyGeometry(c, w);
+        return;
+      case prop::kVisible:
+        w->setVisible(Visible(c));
+        SyncFocus(ui::WindowOf(c));
+        return;
+      case prop::kDisabled:
+        w->setEnabled(Enabled(c));
+        SyncFocus(ui::WindowOf(c));
+        return;
+      case prop::kMousePointer:
+        w->setCursor(Pointer(Prop(c, prop::kMousePointer)));
+        return;
+      default:
+        break;
+    }
+    if (ui::KindOf(c) == ControlKind::Window && index == prop::kWindowTitle) w->setWindowTitle(Q(Text(c)));
+    ApplyKind(c, w);
+    w->update();
+  }
+
+  void ContentChanged(Control c) override {
+    QWidget* w = Widget(c);
+    if (!w) return;
+    if (ui::KindOf(c) == ControlKind::Board) ApplyGeometry(c, w);
+    ApplyKind(c, w);
+    w->update();
+  }
+
+  void FocusChanged(Control window) override { SyncFocus(window); }
+
+  void ActivateWindow(Control window) override {
+    if (QWidget* w = Widget(window)) {
+      w->raise();
+      w->activateWindow();
+    }
+  }
+
+  void TipChanged(Control target) override {
+    if (QWidget* w = Widget(target)) w->setToolTip(Q(BalloonTipText(target)));
+  }
+
+  DialogAnswer ShowDialog(const DialogRequest& q) override {
+    QWidget* parent = Widget(ActiveWindow());
+    DialogAnswer a;
+    switch (q.type) {
+      case DialogType::MessageBox: {
+        const int icon = q.flags & 0xF0;
+        QMessageBox box(icon == kMessageIconError         ? QMessageBox::Critical
+                        : icon == kMessageIconQuestion    ? QMessageBox::Question
+                        : icon == kMessageIconWarning     ? QMessageBox::Warning
+                        : icon == kMessageIconInformation ? QMessageBox::Information
+                                                          : QMessageBox::NoIcon,
+                        Q(q.title), Q(q.text), QMessageBox::NoButton, parent);
+        const int buttons = q.flags & 0x0F;
+        if (buttons == kMessageYesNo || buttons == kMessageYesNoCancel) {
+          box.addButton(QMessageBox::Yes);
+          box.addButton(QMessageBox::No);
+          if (buttons == kMessageYesNoCancel) box.addButton(QMessageBox::Cancel);
+        } else {
+          box.addButton(QMessageBox::Ok);
+          if (buttons == kMessageOkCancel) box.addButton(QMessageBox::Cancel);
+        }
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        const auto role = clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+        a.button = role == QMessageBox::Yes   ? kAnswerYes
+                   : role == QMessageBox::No  ? kAnswerNo
+                   : role == QMessageBox::Ok  ? kAnswerOk
+                                              : kAnswerCancel;
+        if ((buttons == kMessageYesNo) && a.button == kAnswerCancel) a.button = kAnswerNo;
+        if (buttons == kMessageOk && a.button == kAnswerCancel) a.button = kAnswerOk;
+        a.confirmed = true;
+        break;
+      }
+      case DialogType::OpenFile:
+      case DialogType::SaveFile: {
+        QFileDialog dialog(parent, Q(q.title), Q(q.folder), QtFilter(q.filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(q.type == DialogType::SaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(q.type == DialogType::SaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!q.defaultExtension.empty()) dialog.setDefaultSuffix(Q(q.defaultExtension));
+        if (!q.fileName.empty()) dialog.selectFile(Q(q.fileName));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+          a.confirmed = true;
+          a.path = dialog.selectedFiles().first().toStdString();
+        }
+        break;
+      }
+      case DialogType::Font: {
+        FontColourDialog dialog(q.font, q.colour, Q(q.title), parent);
+        if (dialog.exec() == QDialog::Accepted) {
+          a.confirmed = true;
+          a.font = dialog.Font();
+          a.colour = dialog.ChosenColour();
+        }
+        break;
+      }
+      case DialogType::Colour: {
+        const QColor c = QColorDialog::getColor(ToQColor(q.colour), parent, Q(q.title));
+        if (c.isValid()) {
+          a.confirmed = true;
+          a.colour = FromQColor(c);
+        }
+        break;
+      }
+      case DialogType::Folder: {
+        const QString folder = QFileDialog::getExistingDirectory(parent, Q(q.title), QString(),
+                                                                 QFileDialog::DontUseNativeDialog);
+        a.confirmed = !folder.isEmpty();
+        a.path = folder.toStdString();
+        break;
+      }
+      case DialogType::PopupMenu: {
+        QMenu menu(parent);
+        Control window = ActiveWindow();
+        for (size_t i = 0; i < q.menuItems.size(); ++i) {
+          Control item = FindControl(window, q.menuItems[i]);
+          std::string caption = item ? Text(item) : std::string();
+          if (caption.empty()) caption = q.menuItems[i];
+          const std::string shortcut = item ? MenuShortcutText(item) : std::string();
+          QAction* action = menu.addAction(Q(shortcut.empty() ? caption : caption + "\t" + shortcut));
+          action->setEnabled(q.menuItemEnabled[i]);
+          action->setData(Q(q.menuItems[i]));
+        }
+        if (QAction* chosen = menu.exec(QPoint(q.x, q.y))) {
+          a.confirmed = true;
+          a.menuItem = chosen->data().toString().toStdString();
+        }
+        break;
+      }
+    }
+    return a;
+  }
+
+  void CursorPosition(int* x, int* y) override {
+    const QPoint p = QCursor::pos();
+    *x = p.x();
+    *y = p.y();
+  }
+
+  ScreenColour ScreenColourAt(int x, int y) override {
+    QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QPoint local = QPoint(x, y) - screen->geometry().topLeft();
+    const QImage img = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+    if (img.isNull()) return {};
+    const QColor c = img.pixelColor(0, 0);
+    return {c.red(), c.green(), c.blue()};
+  }
+
+  void Wake() override {
+    if (!wakePending_.exchange(true)) QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+  }
+
+  void ProcessNativeEvents(bool wait, int timeoutMs) override {
+    if (wait && timeoutMs != 0) {
+      QTimer limit;
+      limit.setSingleShot(true);
+      if (timeoutMs > 0) limit.start(timeoutMs);
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Widgets of closed windows go once no event of theirs is being handled.
+    if (ui::BusyDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void TimersChanged() override {
+    if (ui::TestClockRunning()) return;
+    const int64_t next = ui::MillisecondsToNextTimer();
+    if (next < 0) {
+      timer_.stop();
+    } else {
+      timer_.start(static_cast<int>(std::min<int64_t>(next, INT32_MAX)));
+    }
+  }
+
+  QWidget* Widget(Control c) const {
+    auto it = widgets_.find(c.id);
+    return it == widgets_.end() ? nullptr : it->second;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) {
+      wakePending_ = false;
+      ui::RunPostedCalls();
+      return true;
+    }
+    return QObject::event(e);
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        return KeyPress(o, static_cast<QKeyEvent*>(e));
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        return Mouse(o, static_cast<QMouseEvent*>(e));
+      case QEvent::FocusIn: {
+        const Control c = ControlOf(o);
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (c && IsOpen(c) && ui::KindOf(c) != ControlKind::Window &&
+            (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+          if (FocusedControl(ui::WindowOf(c)) != c) FocusControl(c);
+        }
+        return false;
+      }
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate: {
+        const Control c = ControlOf(o);
+        if (c && IsOpen(c) && ui::KindOf(c) == ControlKind::Window) {
+          InputWindowActivated(c, e->type() == QEvent::WindowActivate);
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool NativeInput(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QScrollBar*>(w) ||
+           qobject_cast<QTreeWidget*>(w);
+  }
+
+  QWidget* Build(Control c, QWidget* parent) {
+    const ControlKind kind = ui::KindOf(c);
+    if (IsNonVisual(kind)) return nullptr;
+    QWidget* w = nullptr;
+    switch (kind) {
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        QObject::connect(edit, &QLineEdit::textEdited, edit,
+                         [c](const QString& text) { InputEditText(c, text.toStdString()); });
+        w = edit;
+        break;
+      }
+      case ControlKind::Combo: {
+        auto* combo = new QComboBox(parent);
+        QObject::connect(combo, &QComboBox::activated, combo, [c](int index) { InputSelectComboItem(c, index); });
+        w = combo;
+        break;
+      }
+      case ControlKind::HScrollBar:
+      case ControlKind::VScrollBar: {
+        auto* bar = new QScrollBar(kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
+        QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, c](int value) {
+          if (!applying_ && IsOpen(c) && Prop(c, prop::kScrollPosition) != value) InputScroll(c, value);
+        });
+        w = bar;
+        break;
+      }
+      case ControlKind::ProgressBar:
+        w = new QProgressBar(parent);
+        static_cast<QProgressBar*>(w)->setTextVisible(false);
+        break;
+      case ControlKind::ListView: {
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        w = list;
+        break;
+      }
+      default:
+        w = new PeerWidget(c, parent);
+        break;
+    }
+    if (!parent) {
+      w->setWindowFlags(ui::IsFrameless(c) ? Qt::Window | Qt::FramelessWindowHint : Qt::Window);
+      w->setFocusPolicy(Qt::ClickFocus);
+    }
+    w->setProperty(kIdProperty, QVariant::fromValue<qulonglong>(c.id));
+    w->installEventFilter(this);
+    widgets_[c.id] = w;
+    ApplyGeometry(c, w);
+    w->setEnabled(Enabled(c));
+    w->setCursor(Pointer(Prop(c, prop::kMousePointer)));
+    if (!BalloonTipText(c).empty()) w->setToolTip(Q(BalloonTipText(c)));
+    if (kind == ControlKind::Window) w->setWindowTitle(Q(Text(c)));
+    ApplyKind(c, w);
+    for (Control child : ui::ChildrenOf(c)) Build(child, w);
+    if (parent) w->setVisible(Visible(c));
+    return w;
+  }
+
+  void Forget(Control c) {
+    for (Control child : ui::ChildrenOf(c)) Forget(child);
+    widgets_.erase(c.id);
+  }
+
+  void ApplyGeometry(Control c, QWidget* w) {
+    const QRect g(Left(c), Top(c), std::max(0, Width(c)), std::max(0, Height(c)));
+    auto* peer = dynamic_cast<PeerWidget*>(w);
+    if (peer) peer->applying = true;
+    w->setGeometry(g);
+    if (peer) peer->applying = false;
+  }
+
+  void ApplyKind(Control c, QWidget* w) {
+    applying_ = true;
+    switch (ui::KindOf(c)) {
+      case ControlKind::Edit: {
+        auto* edit = static_cast<QLineEdit*>(w);
+        const QString text = Q(Text(c));
+        if (edit->text() != text) edit->setText(text);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Text, ToQColor(Prop(c, prop::kEditTextColour)));
+        pal.setColor(QPalette::Base, ToQColor(Prop(c, prop::kEditBackColour)));
+        edit->setPalette(pal);
+        edit->setFont(ToQFont(ReadControlProperty(c, prop::kEditFont).AsFont()));
+        break;
+      }
+      case ControlKind::Combo: {
+        auto* combo = static_cast<QComboBox*>(w);
+        QStringList items;
+        for (const std::string& s : ui::ComboItems(c)) items << Q(s);
+        QStringList have;
+        for (int i = 0; i < combo->count(); ++i) have << combo->itemText(i);
+        if (have != items) {
+          combo->clear();
+          combo->addItems(items);
+        }
+        combo->setCurrentIndex(static_cast<int>(Prop(c, prop::kComboCurrent)));
+        combo->setFont(ToQFont(ReadControlProperty(c, prop::kLabelFont).AsFont()));
+        break;
+      }
+      case ControlKind::HScrollBar:
+      case ControlKind::VScrollBar: {
+        auto* bar = static_cast<QScrollBar*>(w);
+        bar->setRange(static_cast<int>(Prop(c, prop::kScrollMinimum)), static_cast<int>(Prop(c, prop::kScrollMaximum)));
+        bar->setPageStep(static_cast<int>(Prop(c, prop::kScrollPageStep)));
+        bar->setValue(static_cast<int>(Prop(c, prop::kScrollPosition)));
+        break;
+      }
+      case ControlKind::ProgressBar: {
+        auto* bar = static_cast<QProgressBar*>(w);
+        bar->setRange(static_cast<int>(Prop(c, prop::kProgressMinimum)),
+                      static_cast<int>(Prop(c, prop::kProgressMaximum)));
+        bar->setValue(static_cast<int>(Prop(c, prop::kProgressPosition)));
+        break;
+      }
+      case ControlKind::ListView: {
+        auto* list = static_cast<QTreeWidget*>(w);
+        const int columns = ListViewColumnCount(c);
+        list->clear();
+        list->setColumnCount(std::max(1, columns));
+        QStringList titles;
+        for (int i = 0; i < columns; ++i) titles << Q(ListViewColumnTitle(c, i));
+        list->setHeaderLabels(titles);
+        for (int i = 0; i < columns; ++i) list->setColumnWidth(i, ListViewColumnWidth(c, i));
+        for (const auto& row : ui::ListViewRows(c)) {
+          QStringList cells;
+          for (const std::string& cell : row) cells << Q(cell);
+          list->addTopLevelItem(new QTreeWidgetItem(cells));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    applying_ = false;
+  }
+
+  void SyncFocus(Control window) {
+    QWidget* ww = Widget(window);
+    if (!ww) return;
+    const Control f = FocusedControl(window);
+    QWidget* fw = f ? Widget(f) : nullptr;
+    if (fw && NativeInput(fw) && fw->isVisible() && fw->isEnabled()) {
+      fw->setFocus(Qt::OtherFocusReason);
+    } else {
+      ww->setFocus(Qt::OtherFocusReason);
+    }
+  }
+
+  bool KeyPress(QObject* o, QKeyEvent* e) {
+    if (forwarding_ || !o->isWidgetType()) return false;
+    const Control window = ControlOf(static_cast<QWidget*>(o)->window());
+    if (!window || !IsOpen(window)) return false;
+    const int vk = VirtualKey(e->key());
+    const int mods = Modifiers(e->modifiers());
+    if (vk && InputKey(window, vk, mods, e->isAutoRepeat())) return true;
+    if (!IsOpen(window)) return true;
+    const Control focus = FocusedControl(window);
+    QWidget* fw = focus ? Widget(focus) : nullptr;
+    if (fw && fw == QApplication::focusWidget() && NativeInput(fw)) {
+      QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                     e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
+      forwarding_ = true;
+      QCoreApplication::sendEvent(fw, &copy);
+      forwarding_ = false;
+      return true;
+    }
+    // The focused control is not a shown input widget (a hidden edit box holds
+    // the focus, or a board): the toolkit edits its text itself.
+    if (focus && ui::KindOf(focus) == ControlKind::Edit) {
+      if (e->key() == Qt::Key_Backspace) {
+        InputBackspace(window);
+      } else if (!(mods & (kModCtrl | kModAlt))) {
+        QString text = e->text();
+        text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+        if (!text.isEmpty()) InputText(window, text.toStdString());
+      }
+    }
+    return true;
+  }
+
+  bool Mouse(QObject* o, QMouseEvent* e) {
+    const Control c = ControlOf(o);
+    if (!c) return false;
+    if (!IsOpen(c)) return true;
+    const QPoint global = e->globalPosition().toPoint();
+    if (IsDragging()) {
+      if (e->type() == QEvent::MouseMove) {
+        InputDragMove(global.x(), global.y());
+        return true;
+      }
+      if (e->type() == QEvent::MouseButtonRelease) {
+        InputDragEnd();
+        return true;
+      }
+    }
+    const int x = static_cast<int>(e->position().x());
+    const int y = static_cast<int>(e->position().y());
+    const int mods = Modifiers(e->modifiers());
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (e->button() == Qt::LeftButton) InputMouse(c, Event::LeftMousePressed, x, y, mods);
+        if (e->button() == Qt::RightButton) InputMouse(c, Event::RightMousePressed, x, y, mods);
+        break;
+      case QEvent::MouseButtonRelease:
+        if (e->button() == Qt::LeftButton) InputMouse(c, Event::LeftMouseReleased, x, y, mods);
+        if (e->button() == Qt::RightButton) InputMouse(c, Event::RightMouseReleased, x, y, mods);
+        break;
+      default:
+        InputMouse(c, Event::MouseMoved, x, y, mods);
+        break;
+    }
+    // Qt's own input widgets still get their events (cursor placing,
+    // drop-downs, sliders); the toolkit's widgets see presses and releases
+    // (for the pressed picture) and accept them, and moves stop here, so no
+    // parent hears of them.
+    QWidget* w = Widget(c);
+    if (w && NativeInput(w)) return false;
+    return e->type() == QEvent::MouseMove;
+  }
+
+  std::unordered_map<uint64_t, QWidget*> widgets_;
+  QTimer timer_;
+  std::atomic<bool> wakePending_{false};
+  bool forwarding_ = false;
+  bool applying_ = false;
+};
+
+QtView* g_view = nullptr;
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "tuvexa";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Windows font names the forms use, for systems without them.
+  for (const char* family : {"微软雅黑", "宋体", "黑体", "楷体", "仿宋"}) {
+    QFont::insertSubstitutions(QString::fromUtf8(family),
+                               {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+  }
+}
+
+void StartWithView(bool testClock) {
+  EnsureApplication();
+  InitGraphics();
+  if (!g_view) g_view = new QtView;
+  ui::StartToolkit(testClock, g_view);
+}
+
+}  // namespace
+
+void StartWindowToolkit() {
+  if (ToolkitStarted()) return;
+  StartWithView(false);
+}
+
+void StartQtTestToolkit() { StartWithView(true); }
+
+QWidget* PeerWidget(Control c) { return g_view ? g_view->Widget(c) : nullptr; }
+
+}  // namespace tuvexa

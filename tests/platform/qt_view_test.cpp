@@ -1,0 +1,165 @@
+// The Qt view, offscreen: widgets for controls, model writes shown, real
+// mouse clicks and keys reaching the handlers.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/qt/qt_view.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/toolkit.h"
+
+namespace tuvexa {
+namespace {
+
+const char* kForm = R"([窗口 视图窗口]
+place = 60, 40, 420, 300
+frameless = 1
+
+[编辑框 编辑框1]
+place = 10, 10, 120, 24
+
+[编辑框 隐藏框]
+place = 10, 40, 120, 24
+visible = 0
+
+[组合框 组合框1]
+place = 10, 70, 120, 24
+item = 甲
+item = 乙
+
+[图形按钮 按钮1]
+place = 200, 10, 40, 20
+
+[图片框 面板]
+place = 150, 100, 100, 80
+backcolour = 255, 0, 0
+
+[画板 画板1]
+parent = 面板
+place = 60, 50, 90, 70
+
+[标签 标签1]
+place = 0, 0, 10, 10
+visible = 0
+
+[时钟 时钟1]
+)";
+
+class QtView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartQtTestToolkit();
+    RegisterForm(kForm);
+    window_ = LoadFormWindow("视图窗口");
+    ProcessPendingEvents();
+  }
+  void TearDown() override { StartQtTestToolkit(); }
+  Control C(const char* name) { return FindControl(window_, name); }
+  Control window_;
+};
+
+TEST_F(QtView, EveryShownKindHasAWidgetAndNonVisualOnesHaveNone) {
+  for (const char* name : {"编辑框1", "隐藏框", "组合框1", "按钮1", "面板", "画板1", "标签1"}) {
+    EXPECT_NE(PeerWidget(C(name)), nullptr) << name;
+  }
+  EXPECT_EQ(PeerWidget(C("时钟1")), nullptr);
+  QWidget* w = PeerWidget(window_);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(w->geometry(), QRect(60, 40, 420, 300));
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(PeerWidget(C("编辑框1"))));
+  EXPECT_FALSE(PeerWidget(C("隐藏框"))->isVisible());
+}
+
+TEST_F(QtView, ModelWritesShowInTheWidgets) {
+  SetText(C("编辑框1"), "你好");
+  EXPECT_EQ(static_cast<QLineEdit*>(PeerWidget(C("编辑框1")))->text(), QString::fromUtf8("你好"));
+  SetLeft(C("按钮1"), 250);
+  SetVisible(C("按钮1"), false);
+  EXPECT_EQ(PeerWidget(C("按钮1"))->x(), 250);
+  EXPECT_FALSE(PeerWidget(C("按钮1"))->isVisible());
+  SetEnabled(C("组合框1"), false);
+  EXPECT_FALSE(PeerWidget(C("组合框1"))->isEnabled());
+  ComboAddItem(C("组合框1"), "丙");
+  WriteControlProperty(C("组合框1"), prop::kComboCurrent, 2);
+  auto* combo = static_cast<QComboBox*>(PeerWidget(C("组合框1")));
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentText(), QString::fromUtf8("丙"));
+  // The board's size is its canvas's, and a resize shows.
+  BoardCanvas(C("画板1")).Resize(30, 20);
+  ProcessPendingEvents();
+  EXPECT_EQ(PeerWidget(C("画板1"))->size(), QSize(30, 20));
+}
+
+TEST_F(QtView, ChildrenClipToTheirParent) {
+  // The white board reaches past the red panel's right and bottom edges, over
+  // the window's blue background.
+  WriteControlProperty(window_, prop::kWindowBackColour, 0x800000);
+  EXPECT_EQ(PeerWidget(C("画板1"))->parentWidget(), PeerWidget(C("面板")));
+  const QImage shot = PeerWidget(window_)->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(220, 160), QColor(255, 255, 255));  // board inside the panel
+  EXPECT_EQ(shot.pixelColor(160, 110), QColor(255, 0, 0));      // panel
+  EXPECT_EQ(shot.pixelColor(270, 200), QColor(0, 0, 128));      // board outside the panel: clipped
+}
+
+TEST_F(QtView, RealClickAndKeysReachTheModelHandlers) {
+  int clicks = 0;
+  std::vector<int> keys;
+  RegisterHandler("视图窗口", "按钮1", Event::Clicked, [&](const EventArgs&) { ++clicks; });
+  RegisterHandler("视图窗口", "编辑框1", Event::KeyPressed, [&](const EventArgs& a) { keys.push_back(a.key); });
+  QTest::mouseClick(PeerWidget(C("按钮1")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(clicks, 1);
+
+  QTest::mouseClick(PeerWidget(C("编辑框1")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(FocusedControl(window_), C("编辑框1"));
+  QTest::keyClicks(PeerWidget(C("编辑框1")), "ab");
+  QTest::keyClick(PeerWidget(C("编辑框1")), Qt::Key_F2);
+  QTest::keyClick(PeerWidget(C("编辑框1")), Qt::Key_Return);
+  EXPECT_EQ(Text(C("编辑框1")), "ab");
+  EXPECT_EQ(keys, (std::vector<int>{'A', 'B', kKeyF2, kKeyEnter}));
+}
+
+TEST_F(QtView, TypingReachesAHiddenFocusedEditBox) {
+  std::vector<std::string> texts;
+  RegisterHandler("视图窗口", "隐藏框", Event::TextChanged,
+                  [&](const EventArgs& a) { texts.push_back(Text(a.control)); });
+  FocusControl(C("隐藏框"));
+  QWidget* w = PeerWidget(window_);
+  QTest::keyClicks(w, "x1");
+  QTest::keyClick(w, Qt::Key_Backspace);
+  EXPECT_EQ(Text(C("隐藏框")), "x");
+  EXPECT_EQ(texts, (std::vector<std::string>{"x", "x1", "x"}));
+  EXPECT_EQ(Text(C("编辑框1")), "");
+}
+
+TEST_F(QtView, HotkeyFromARealKeyPress) {
+  std::vector<int64_t> got;
+  RegisterHandler("视图窗口", "标签1", Event::Feedback, [&](const EventArgs& a) { got.push_back(a.value1); });
+  const int id = RegisterGlobalHotKey(window_, C("标签1"), kModCtrl, 'S');
+  InputWindowActivated(window_, true);
+  QTest::keyClick(PeerWidget(window_), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(got, (std::vector<int64_t>{id}));
+}
+
+TEST_F(QtView, DraggingAChildControlWithTheMouse) {
+  RegisterHandler("视图窗口", "面板", Event::LeftMousePressed,
+                  [](const EventArgs& a) { SendControlMessage(a.control, kWmNcLButtonDown, kHtCaption, 0); });
+  QWidget* panel = PeerWidget(C("面板"));
+  SetTestCursorPosition(panel->mapToGlobal(QPoint(10, 10)).x(), panel->mapToGlobal(QPoint(10, 10)).y());
+  QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseMove(panel, QPoint(30, 15));
+  QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(30, 15));
+  EXPECT_FALSE(IsDragging());
+  EXPECT_EQ(Left(C("面板")), 170);
+  EXPECT_EQ(Top(C("面板")), 105);
+  EXPECT_EQ(panel->pos(), QPoint(170, 105));
+}
+
+}  // namespace
+}  // namespace tuvexa

@@ -1,0 +1,49 @@
+// The xls2tsv tool, run as a separate program.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/support/test_support.h"
+
+namespace tuvexa {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ToolRun RunTool(const std::string& file) {
+  test::TempDir dir;
+  const std::string command = "'" + std::string(TUVEXA_TOOLS_DIR) + "/xls2tsv' '" + file + "' >'" +
+                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
+  ToolRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const auto out = test::ReadAll(dir.file("out")), err = test::ReadAll(dir.file("err"));
+  run.out.assign(out.begin(), out.end());
+  run.err.assign(err.begin(), err.end());
+  return run;
+}
+
+TEST(SheetTool, PrintsTheFirstWorksheetAsTsv) {
+  for (const char* name : {"basic", "long"}) {
+    const ToolRun run = RunTool(test::DataPath(std::string("xls/") + name + ".xls"));
+    EXPECT_EQ(run.status, 0) << name;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const auto tsv = test::ReadAll(test::DataPath(std::string("xls/") + name + ".tsv"));
+    EXPECT_EQ(run.out, std::string(tsv.begin(), tsv.end())) << name;
+  }
+}
+
+TEST(SheetTool, ErrorOnStandardErrorAndNonZeroExit) {
+  const ToolRun run = RunTool(test::DataPath("xls/xlsx-named.xls"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_NE(run.err.find("xlsx"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace tuvexa
