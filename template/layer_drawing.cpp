@@ -157,8 +157,7 @@ Picture RenderQrLayerPicture(const QrLayer& layer, std::string_view content) {
 void DrawQrLayer(Canvas& board, const QrLayer& layer, std::string_view content) {
   const Picture picture = RenderQrLayerPicture(layer, content);
   if (picture.empty()) return;
-  const std::optional<Colour> transparent =
-      layer.transparent ? std::optional<Colour>(kWhite) : std::nullopt;
+  const std::optional<Colour> transparent = layer.transparent ? std::optional<Colour>(kWhite) : std::nullopt;
   board.DrawPicture(picture, TruncToInt32(layer.x), TruncToInt32(layer.y), layer.size, layer.size,
                     transparent);
 }

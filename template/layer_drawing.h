@@ -115,17 +115,17 @@ void DrawQrLayer(Canvas& board, const std::string& file, std::string_view sectio
 // ---- Shape ---------------------------------------------------------------
 
 struct ShapeLayer {
-  std::string kind;         // "形状": "圆形", "矩形", "圆角矩形" or "渐变矩形"
-  Colour colour = 0;        // "形状颜色": pen and brush
-  double x = 0;             // "形状横坐标"
-  double y = 0;             // "形状纵坐标"
-  double width = 0;         // "形状宽度", bounded to 0..kMaxPictureSide
-  double height = 0;        // "形状高度", bounded likewise
-  int cornerWidth = 0;      // "形状圆角宽度"
-  int cornerHeight = 0;     // "形状圆角高度"
-  int direction = 0;        // "形状渐变方向", 1 to 8
-  Colour firstColour = 0;   // "形状首渐变颜色"
-  Colour lastColour = 0;    // "形状尾渐变颜色"
+  std::string kind;        // "形状": "圆形", "矩形", "圆角矩形" or "渐变矩形"
+  Colour colour = 0;       // "形状颜色": pen and brush
+  double x = 0;            // "形状横坐标"
+  double y = 0;            // "形状纵坐标"
+  double width = 0;        // "形状宽度", bounded to 0..kMaxPictureSide
+  double height = 0;       // "形状高度", bounded likewise
+  int cornerWidth = 0;     // "形状圆角宽度"
+  int cornerHeight = 0;    // "形状圆角高度"
+  int direction = 0;       // "形状渐变方向", 1 to 8
+  Colour firstColour = 0;  // "形状首渐变颜色"
+  Colour lastColour = 0;   // "形状尾渐变颜色"
 };
 
 ShapeLayer ReadShapeLayer(const IniDocument& document, std::string_view section);

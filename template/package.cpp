@@ -100,9 +100,7 @@ std::string PictureLayerLabel(int k) { return "图片图层「" + PictureSection
 // Collects enciphered parts and the separators between them.
 class PackageWriter {
  public:
-  explicit PackageWriter(std::string_view passPhrase) : passPhrase_(passPhrase) {
-    Append(SeparatorBytes());
-  }
+  explicit PackageWriter(std::string_view passPhrase) : passPhrase_(passPhrase) { Append(SeparatorBytes()); }
 
   // Enciphers one part and appends it with its separator; the error message
   // when its enciphered bytes hold the separator.
@@ -255,8 +253,8 @@ PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8
   const int64_t counted = CountedPictureLayers(document);
   const int64_t pictureParts = parts.size() > 4 ? static_cast<int64_t>(parts.size()) - 4 : 0;
   if (pictureParts < counted) {
-    return Result::Failure("模板不完整：「" + std::string(kPictureLayerCountKey) + "」记有 " + ToText(counted) +
-                           " 张图片，模板中只有 " + ToText(pictureParts) + " 张。");
+    return Result::Failure("模板不完整：「" + std::string(kPictureLayerCountKey) + "」记有 " +
+                           ToText(counted) + " 张图片，模板中只有 " + ToText(pictureParts) + " 张。");
   }
   contents.pictures.reserve(static_cast<size_t>(pictureParts));
   for (size_t i = 4; i < parts.size(); ++i) {
@@ -271,8 +269,9 @@ PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8
   return contents;
 }
 
-PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath, const std::string& folder,
-                                                      PackagePictures which, std::string_view passPhrase) {
+PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath,
+                                                      const std::string& folder, PackagePictures which,
+                                                      std::string_view passPhrase) {
   using Result = PackageResult<UnpackedTemplate>;
   const std::optional<Bytes> bytes = TryReadFileBytes(packagePath);
   if (!bytes) return Result::Failure("无法读取模板「" + packagePath + "」。");
@@ -283,7 +282,8 @@ PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& package
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
 
   std::string configBytes(AsText(contents.config));
-  if (!document.HasSection(kConfigSection)) configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
+  if (!document.HasSection(kConfigSection))
+    configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
   IniText config(configBytes);
 
   UnpackedTemplate files;

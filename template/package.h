@@ -76,9 +76,9 @@ class PackageResult {
 // template names a front picture. Fails, naming what failed, when the working
 // template or a picture it names cannot be read or is no picture, or when an
 // enciphered part holds the separator.
-PackageResult<std::vector<uint8_t>> BuildTemplatePackage(const std::string& workingTemplate,
-                                                         std::span<const uint8_t> blankFrontPicture,
-                                                         std::string_view passPhrase = kDefaultTemplatePassPhrase);
+PackageResult<std::vector<uint8_t>> BuildTemplatePackage(
+    const std::string& workingTemplate, std::span<const uint8_t> blankFrontPicture,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
 
 // BuildTemplatePackage, then the bytes written atomically to packagePath.
 // Returns the error message, or nothing when the package was written.
@@ -110,9 +110,9 @@ enum class PackagePictures { kAll, kPagesOnly };
 // "后页图片" names one) is there and decodes; it holds every part that
 // "插入图片数量" counts; with kAll, every non-empty picture part of an existing
 // picture layer decodes.
-PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8_t> bytes,
-                                                           PackagePictures which = PackagePictures::kAll,
-                                                           std::string_view passPhrase = kDefaultTemplatePassPhrase);
+PackageResult<TemplatePackageContents> ReadTemplatePackage(
+    std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
 
 // The files a package was unpacked into.
 struct UnpackedTemplate {
@@ -130,9 +130,9 @@ struct UnpackedTemplate {
 // A picture layer whose part is empty gets an empty "图片路径". No section is
 // added, except "配置" (first) when the template has none. Every file is
 // written atomically; the error names the file that could not be written.
-PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath, const std::string& folder,
-                                                      PackagePictures which = PackagePictures::kAll,
-                                                      std::string_view passPhrase = kDefaultTemplatePassPhrase);
+PackageResult<UnpackedTemplate> UnpackTemplatePackage(
+    const std::string& packagePath, const std::string& folder, PackagePictures which = PackagePictures::kAll,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
 
 // ---- Names ----------------------------------------------------------------
 

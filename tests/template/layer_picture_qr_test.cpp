@@ -46,8 +46,8 @@ TEST_F(PictureLayerTest, WholePictureIsStretchedToTheBox) {
   const struct {
     int x, y;
     Colour colour;
-  } probes[] = {{5, 5, kOrange},   {14, 14, kOrange}, {15, 14, kDark},  {65, 45, kOrange}, {74, 54, kOrange},
-                {64, 45, kDark},   {40, 30, kDark},   {4, 4, kWhite},   {75, 30, kWhite},  {30, 55, kWhite}};
+  } probes[] = {{5, 5, kOrange}, {14, 14, kOrange}, {15, 14, kDark}, {65, 45, kOrange}, {74, 54, kOrange},
+                {64, 45, kDark}, {40, 30, kDark},   {4, 4, kWhite},  {75, 30, kWhite},  {30, 55, kWhite}};
   for (const auto& p : probes) EXPECT_EQ(board.PixelAt(p.x, p.y), p.colour) << p.x << "," << p.y;
 
   // The batch's form with a picture decoded once draws the same.
@@ -83,17 +83,20 @@ TEST_F(PictureLayerTest, AHugeBoxIsBounded) {
   EXPECT_EQ(layer.height, kMaxPictureSide);
   Canvas board(100, 80, kWhite);
   DrawPictureLayer(board, file, "插入图片1");
+  // The first source pixel alone now covers more than the board.
+  EXPECT_EQ(board.PixelAt(4, 4), kWhite);
   EXPECT_EQ(board.PixelAt(5, 5), kOrange);
-  EXPECT_EQ(board.PixelAt(99, 79), kDark);
+  EXPECT_EQ(board.PixelAt(99, 79), kOrange);
 }
 
 class QrLayerTest : public PictureLayerTest {
  protected:
   // A QR section of 180 pixels at (60, 40).
-  static Keys QrKeys(const std::string& content, const std::string& transparent, const std::string& colour = "0",
+  static Keys QrKeys(const std::string& content, const std::string& transparent,
+                     const std::string& colour = "0",
                      const std::string& background = "14540253") {  // rgb(221, 221, 221)
-    return {{"二维码内容", content},         {"二维码颜色", colour},   {"二维码背景色", background},
-            {"二维码背景透明", transparent}, {"二维码大小", "180"},    {"二维码横坐标", "60"},
+    return {{"二维码内容", content},         {"二维码颜色", colour}, {"二维码背景色", background},
+            {"二维码背景透明", transparent}, {"二维码大小", "180"},  {"二维码横坐标", "60"},
             {"二维码纵坐标", "40"}};
   }
 
@@ -145,7 +148,9 @@ TEST_F(QrLayerTest, ContentTheEncoderRefusesDrawsNothing) {
   std::string tooLong;
   for (int i = 0; i < 1500; ++i) tooLong += "码";  // 4,500 bytes: more than a level H symbol holds
   const Keys cases[] = {
-      QrKeys("", "0"),        QrKeys("   ", "0"), QrKeys("　　", "1"),  // blanks, full-width too
+      QrKeys("", "0"),
+      QrKeys("   ", "0"),
+      QrKeys("　　", "1"),  // blanks, full-width too
       QrKeys(tooLong, "0"),
   };
   for (const Keys& keys : cases) {

@@ -36,8 +36,8 @@ class ShapeLayerTest : public ::testing::Test {
 
 Keys Box(const std::string& kind, const std::string& x, const std::string& y, const std::string& w,
          const std::string& h) {
-  return {{"形状", kind},      {"形状颜色", "16711680"}, {"形状宽度", w},
-          {"形状高度", h},     {"形状横坐标", x},        {"形状纵坐标", y}};
+  return {{"形状", kind},  {"形状颜色", "16711680"}, {"形状宽度", w},
+          {"形状高度", h}, {"形状横坐标", x},        {"形状纵坐标", y}};
 }
 
 TEST_F(ShapeLayerTest, RectangleFillsItsHalfOpenBox) {
@@ -131,10 +131,10 @@ TEST_F(ShapeLayerTest, EveryGradientDirectionStartsWithItsFirstColour) {
 
 TEST_F(ShapeLayerTest, NothingIsDrawnForAnEmptyBoxOrAnUnknownShape) {
   const Keys cases[] = {
-      Box("矩形", "10", "10", "0", "20"),   Box("矩形", "10", "10", "20", ""),
+      Box("矩形", "10", "10", "0", "20"),       Box("矩形", "10", "10", "20", ""),
       Box("矩形", "50", "50", "-20", "-20"),  // not drawn mirrored
-      Box("圆形", "10", "10", "-5", "30"),    Box("方形", "10", "10", "20", "20"),
-      Box("矩形 ", "10", "10", "20", "20"),   // compared exactly
+      Box("圆形", "10", "10", "-5", "30"),      Box("方形", "10", "10", "20", "20"),
+      Box("矩形框", "10", "10", "20", "20"),  // compared exactly
       Box("渐变矩形", "10", "10", "0.5", "20"),
   };
   for (const Keys& keys : cases) {

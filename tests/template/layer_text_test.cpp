@@ -24,9 +24,9 @@ class TextLayerTest : public ::testing::Test {
 
   // A text layer as the designer writes it, with some keys replaced.
   Keys LayerKeys(const Keys& changes) const {
-    Keys keys = {{"横向居中", "0"},      {"文字加粗", "0"},         {"文字横坐标", "37"},
+    Keys keys = {{"横向居中", "0"},      {"文字加粗", "0"},           {"文字横坐标", "37"},
                  {"文字纵坐标", "21"},   {"文字内容", "Tuvexa 标题"}, {"文字字体", "微软雅黑"},
-                 {"文字字体大小", "20"}, {"文字字体颜色", "255"},    {"文字旋转角度", "0"},
+                 {"文字字体大小", "20"}, {"文字字体颜色", "255"},     {"文字旋转角度", "0"},
                  {"文字换行字数", "0"},  {"文字换行字号", "0"}};
     for (const auto& [key, value] : changes) {
       for (auto& kv : keys) {
@@ -155,8 +155,8 @@ TEST_F(TextLayerTest, CentredTextIsPlacedByItsWidthTruncatedTowardZero) {
 
 TEST_F(TextLayerTest, WrappedTextIsWrittenInLinesAtTheReducedSize) {
   const std::string text = "第一行文字第二行文字第三行";  // 8 bytes a line: 4, 4, 4, 1 characters
-  const Canvas board =
-      Drawn(400, 200, {{"文字内容", text}, {"文字换行字数", "8"}, {"文字字体大小", "24"}, {"文字换行字号", "10"}});
+  const Canvas board = Drawn(
+      400, 200, {{"文字内容", text}, {"文字换行字数", "8"}, {"文字字体大小", "24"}, {"文字换行字号", "10"}});
   EXPECT_TRUE(SameImage(board, WrappedReference(400, 200, 14, 37, 21, text, 8)));
   const test::InkBox ink = InkOtherThan(board, kWhite);
   Canvas probe(1, 1);
@@ -193,8 +193,7 @@ TEST_F(TextLayerTest, AWrapWidthBelowOneWritesOneLineAtTheFullSize) {
   const std::string text = "一行写完的文字abc";
   for (const char* wrap : {"0", "00", "abc", "", "-3", "0.5"}) {
     SCOPED_TRACE(wrap);
-    const Canvas board =
-        Drawn(400, 80, {{"文字内容", text}, {"文字换行字数", wrap}, {"文字换行字号", "10"}});
+    const Canvas board = Drawn(400, 80, {{"文字内容", text}, {"文字换行字数", wrap}, {"文字换行字号", "10"}});
     EXPECT_TRUE(SameImage(board, Reference(400, 80, 20, 37, 21, text)));
   }
 }
@@ -220,7 +219,8 @@ TEST_F(TextLayerTest, AngleTurnsTheTextCounterClockwise) {
 
 TEST_F(TextLayerTest, RowContentTakesThePlaceOfTheStoredText) {
   const std::string file = dir_.file("row.ini");
-  const TextLayer layer = ReadTextLayer(WriteSection(file, "姓名", LayerKeys({{"文字内容", "张三"}})), "姓名");
+  const TextLayer layer =
+      ReadTextLayer(WriteSection(file, "姓名", LayerKeys({{"文字内容", "张三"}})), "姓名");
   Canvas board(300, 80, kWhite);
   DrawTextLayer(board, layer, "李四");
   EXPECT_TRUE(SameImage(board, Reference(300, 80, 20, 37, 21, "李四")));
@@ -232,8 +232,8 @@ TEST_F(TextLayerTest, RowContentTakesThePlaceOfTheStoredText) {
 TEST_F(TextLayerTest, ASectionWithoutTextKeysShowsNothing) {
   const std::string file = dir_.file("shape.ini");
   WriteSection(file, "形状1", {{"形状", "矩形"}, {"形状宽度", "50"}});
-  for (const auto& [path, section] : {std::pair{file, "形状1"}, std::pair{file, "没有的节"},
-                                      std::pair{dir_.file("missing.ini"), "标题"}}) {
+  for (const auto& [path, section] :
+       {std::pair{file, "形状1"}, std::pair{file, "没有的节"}, std::pair{dir_.file("missing.ini"), "标题"}}) {
     Canvas board(100, 50, kWhite);
     DrawTextLayer(board, path, section);
     EXPECT_EQ(InkOtherThan(board, kWhite).count, 0) << section;

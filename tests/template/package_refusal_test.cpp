@@ -38,7 +38,8 @@ class PackageRefusalTest : public ::testing::Test {
   // An old package where the new one would go: a refused save leaves it.
   void SetUp() override { test::WriteAll(package_, std::string("old package")); }
 
-  void ExpectRefused(const std::string& config, const std::vector<std::string>& named, const Bytes& blank = {}) {
+  void ExpectRefused(const std::string& config, const std::vector<std::string>& named,
+                     const Bytes& blank = {}) {
     const std::optional<std::string> error = SaveTemplatePackage(config, blank, package_);
     ASSERT_TRUE(error.has_value());
     for (const std::string& part : named) EXPECT_NE(error->find(part), std::string::npos) << *error;
@@ -166,7 +167,8 @@ TEST(PackageOpening, AFileThatIsNoPackageOpensNothing) {
   split.insert(split.begin() + static_cast<long>(frontAt + front.size() / 2), kPackageSeparator.begin(),
                kPackageSeparator.end());
 
-  const std::string oneLayer = "[配置]\r\n图片路径=a.png\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=b.gif\r\n";
+  const std::string oneLayer =
+      "[配置]\r\n图片路径=a.png\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=b.gif\r\n";
   const Hostile cases[] = {
       {"empty file", {}},
       {"only the separator", test::Separator()},
@@ -175,7 +177,8 @@ TEST(PackageOpening, AFileThatIsNoPackageOpensNothing) {
       {"not a package at all", text("[配置]\r\n图片路径=a.png\r\n")},
       {"config part not text", test::PackageOf({Bytes{'[', 'a', ']', '\r', '\n', 0, 7, 0xFF}, front, {}})},
       {"config part without a section", test::PackageOf({text("图片路径=a.png\r\n"), front, {}})},
-      {"config part cut inside a character", test::PackageOf({Bytes{'[', 'a', ']', '\r', '\n', 'k', '=', 0xBA}, front, {}})},
+      {"config part cut inside a character",
+       test::PackageOf({Bytes{'[', 'a', ']', '\r', '\n', 'k', '=', 0xBA}, front, {}})},
       {"picture count 2147483647",
        test::PackageOf({text("[配置]\r\n图片路径=a.png\r\n插入图片数量=2147483647\r\n"), front, {}, gif})},
       {"fewer pictures than counted",
@@ -196,7 +199,7 @@ TEST(PackageOpening, AFileThatIsNoPackageOpensNothing) {
     EXPECT_FALSE(read.ok());
     // Unpacking writes nothing: the folder keeps its earlier design.
     test::TempDir out;
-    test::WriteAll(out.file("config.ini"), std::string("[配置]\r\n图片路径=earlier.png\r\n"));
+    test::WriteAll(out.file("config.ini"), text("[配置]\r\n图片路径=earlier.png\r\n"));
     const std::string path = src.file("hostile.vqd");
     test::WriteAll(path, c.bytes);
     PackageResult<UnpackedTemplate> unpacked =
@@ -233,7 +236,7 @@ TEST(PackageOpening, AFailedWriteIsReportedAndTheWorkingTemplateKept) {
   ASSERT_FALSE(SaveTemplatePackage(design.config, {}, package).has_value());
   test::TempDir out;
   const std::string earlier = "[配置]\r\n图片路径=earlier.png\r\n";
-  test::WriteAll(out.file("config.ini"), earlier);
+  test::WriteAll(out.file("config.ini"), test::TextBytes(earlier));
   PackageResult<UnpackedTemplate> unpacked = [&] {
     test::FileSizeLimit limit(300);  // palette.png, the front picture, is 627 bytes
     return UnpackTemplatePackage(package, out.str());

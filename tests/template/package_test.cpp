@@ -78,7 +78,8 @@ TEST_F(PackageTest, TwoPagesWithEveryLayerKindComeBackTheSame) {
   WriteIniValue(expected, "插入图片1", "图片路径", files.pictures[0]);
   WriteIniValue(expected, "插入图片2", "图片路径", files.pictures[1]);
   EXPECT_EQ(ReadAll(files.config), ReadAll(expected));
-  EXPECT_EQ(HeaderSheetTitles(files.config), (std::vector<std::string>{"姓名", "二维码1", "电话", "二维码2"}));
+  EXPECT_EQ(HeaderSheetTitles(files.config),
+            (std::vector<std::string>{"姓名", "二维码1", "电话", "二维码2"}));
 
   // Saved again from where it was opened, it opens to the same files.
   test::TempDir again;
@@ -182,8 +183,8 @@ TEST_F(PackageTest, APictureLayerAboveTheCountIsNotLost) {
   PackageResult<Bytes> package = BuildTemplatePackage(config, {});
   ASSERT_TRUE(package.ok()) << package.error();
   // Part 5 is the counted one (empty: no layer 1), part 6 layer 2.
-  EXPECT_EQ(package.value(), test::PackageOf({ReadAll(config), ReadAll(src_.file("底图.png")), {}, {},
-                                              ReadAll(picture)}));
+  EXPECT_EQ(package.value(),
+            test::PackageOf({ReadAll(config), ReadAll(src_.file("底图.png")), {}, {}, ReadAll(picture)}));
 
   const UnpackedTemplate files = Unpack(Pack(config));
   EXPECT_EQ(files.pictures, (std::vector<std::string>{"", out_.str() + "/插入图片2.gif"}));
@@ -207,9 +208,11 @@ TEST_F(PackageTest, ACountAboveTheLayersAddsNoSection) {
 
 TEST_F(PackageTest, APictureLayerWithAnEmptyPartIsLeftWithoutAPicture) {
   // A package from a writer that stored an unreadable picture as an empty part.
-  const std::string config = "[配置]\r\n图片路径=D:\\底图.png\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=D:\\丢失.jpg\r\n";
+  const std::string config =
+      "[配置]\r\n图片路径=D:\\底图.png\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=D:\\丢失.jpg\r\n";
   const std::string package = src_.file("old.vqd");
-  test::WriteAll(package, test::PackageOf({test::TextBytes(config), ReadAll(DataPath("template/palette.png")), {}, {}}));
+  test::WriteAll(
+      package, test::PackageOf({test::TextBytes(config), ReadAll(DataPath("template/palette.png")), {}, {}}));
   const UnpackedTemplate files = Unpack(package);
   EXPECT_EQ(ReadIniValue(files.config, "插入图片1", "图片路径"), "");
   EXPECT_EQ(FilesIn(out_.str()), (std::vector<std::string>{"config.ini", "前页.png"}));

@@ -62,7 +62,8 @@ inline void Write(const std::string& file, const std::string& section, const std
 inline std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   if (!std::filesystem::exists(folder)) return names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -81,10 +82,17 @@ struct FullDesign {
     Write(config, "配置", "图片路径", front);
     Write(config, "配置", "字体名称", "微软雅黑");
     Write(config, "配置", "字体大小", "12");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"横向居中", "0"}, {"文字加粗", "1"}, {"文字横坐标", "10"}, {"文字纵坐标", "10"},
-             {"文字内容", "张三"}, {"文字字体", "微软雅黑"}, {"文字字体大小", "20"},
-             {"文字字体颜色", "255"}, {"文字旋转角度", "0"}, {"文字换行字数", "0"}, {"文字换行字号", "0"}}) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"横向居中", "0"},
+                                                                                     {"文字加粗", "1"},
+                                                                                     {"文字横坐标", "10"},
+                                                                                     {"文字纵坐标", "10"},
+                                                                                     {"文字内容", "张三"},
+                                                                                     {"文字字体", "微软雅黑"},
+                                                                                     {"文字字体大小", "20"},
+                                                                                     {"文字字体颜色", "255"},
+                                                                                     {"文字旋转角度", "0"},
+                                                                                     {"文字换行字数", "0"},
+                                                                                     {"文字换行字号", "0"}}) {
       Write(config, "姓名", key, value);
     }
     Write(config, "插入图片1", "图片路径", picture1);
