@@ -49,7 +49,8 @@ void RemoveTempDirectory() {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO or device must not hold the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -84,7 +85,7 @@ std::optional<std::string> TryReadFileText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync) {
   if (path.empty()) return false;
   const std::string dir = ParentDirectory(path);
   std::string temp = (dir.empty() ? std::string(".") : dir) + "/." + LastPathComponent(path) + ".XXXXXX";
@@ -94,15 +95,16 @@ bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  bool ok = WriteAllFd(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = WriteAllFd(fd, bytes.data(), bytes.size()) && (sync == Sync::kRenameOnly || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 
-bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  return WriteFileBytes(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync) {
+  return WriteFileBytes(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), sync);
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsRegular(path); }

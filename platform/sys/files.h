@@ -16,12 +16,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path);
 std::optional<std::string> TryReadFileText(const std::string& path);
 
+// Whether a write waits until the bytes are on the disk before the rename.
+// Documents (templates, packages, settings) do; a batch's output pictures,
+// written by the thousand and made again by running the batch again, need
+// only the rename, which already keeps a half-written file from ever
+// standing under the target's name.
+enum class Sync { kToDisk, kRenameOnly };
+
 // Creates or replaces a file: the bytes go to a temporary file in the same
-// folder, which is flushed and then renamed over the target, so the target is
-// either the old file or the whole new one. False when anything fails (the
-// target is then unchanged and no temporary file is left).
-bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
-bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// folder, which is then renamed over the target, so the target is either the
+// old file or the whole new one. False when anything fails (the target is
+// then unchanged and no temporary file is left).
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync = Sync::kToDisk);
+bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync = Sync::kToDisk);
 
 // True for an existing regular file.
 bool FileExists(const std::string& path);

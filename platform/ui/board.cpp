@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/decode.h"
+#include "platform/image/image.h"
 #include "platform/ui/kinds.h"
 #include "platform/ui/toolkit.h"
 
@@ -53,7 +53,7 @@ bool BoardRead(const Canvas& c, int index, PropertyValue* out) {
 }
 
 void BoardSetPicture(Canvas& c, const Bytes& bytes) {
-  c.SetBackgroundPicture(bytes.empty() ? Picture() : DecodePicture(bytes));
+  c.SetBackgroundPicture(bytes.empty() ? Picture() : LoadPicture(bytes));
   c.Clear();
 }
 

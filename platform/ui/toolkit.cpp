@@ -16,7 +16,7 @@
 
 #include "platform/sys/embedded.h"
 #include "platform/ui/board.h"
-#include "platform/ui/decode.h"
+#include "platform/image/image.h"
 #include "platform/ui/form.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/view.h"
@@ -760,7 +760,7 @@ const Picture& DecodedPicture(Control c, int index) {
   auto it = s.decoded.find(key);
   if (it != s.decoded.end()) return it->second;
   const Bytes bytes = GetProperty(r, index).AsBytes();
-  return s.decoded[key] = bytes.empty() ? Picture() : DecodePicture(bytes);
+  return s.decoded[key] = bytes.empty() ? Picture() : LoadPicture(bytes);
 }
 const Picture* BoardImage(Control board) {
   ControlRec* r = Rec(board);

@@ -59,6 +59,23 @@ TEST(Files, OnlyRegularFilesAreRead) {
   EXPECT_TRUE(TryReadFileBytes(dir.file("empty"))->empty());
 }
 
+TEST(Files, AFifoIsRefusedWithoutWaitingForAWriter) {
+  test::TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(TryReadFileBytes(fifo).has_value());
+  EXPECT_TRUE(ReadFileBytes(fifo).empty());
+  EXPECT_FALSE(FileExists(fifo));
+}
+
+TEST(Files, RenameOnlyWritesTheSameBytes) {
+  test::TempDir dir;
+  const std::string path = dir.file("out.jpg");
+  ASSERT_TRUE(WriteFileBytes(path, std::string_view("old"), Sync::kRenameOnly));
+  ASSERT_TRUE(WriteFileBytes(path, std::string_view("new bytes"), Sync::kRenameOnly));
+  EXPECT_EQ(*TryReadFileText(path), "new bytes");
+}
+
 TEST(Files, PathPieces) {
   EXPECT_EQ(LastPathComponent("C:\\图片\\a.b.jpg"), "a.b.jpg");
   EXPECT_EQ(LastPathComponent("/x/y/z.png"), "z.png");

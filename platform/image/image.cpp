@@ -1,0 +1,167 @@
+#include "platform/image/image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/image/bmp.h"
+#include "platform/image/byte_source.h"
+#include "platform/image/gif.h"
+#include "platform/image/ico.h"
+#include "platform/image/jpeg.h"
+#include "platform/image/png.h"
+#include "platform/image/tiff.h"
+
+namespace tuvexa {
+
+namespace {
+
+// A regular file read at given offsets. Opening does not block on a FIFO or
+// a device; anything but a regular file is refused.
+class FileSource final : public image::ByteSource {
+ public:
+  explicit FileSource(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) return;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    size_ = static_cast<uint64_t>(st.st_size);
+  }
+  ~FileSource() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  uint64_t Size() const override { return size_; }
+  size_t ReadAt(uint64_t offset, uint8_t* out, size_t n) const override {
+    size_t done = 0;
+    while (fd_ >= 0 && done < n) {
+      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+ImageFileType SniffSource(const image::ByteSource& source) {
+  uint8_t head[8] = {};
+  const size_t n = source.ReadAt(0, head, sizeof head);
+  return SniffImageType(std::span<const uint8_t>(head, n));
+}
+
+}  // namespace
+
+ImageFileType SniffImageType(std::span<const uint8_t> head) {
+  auto starts = [&head](std::initializer_list<uint8_t> magic) {
+    return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin());
+  };
+  if (starts({'B', 'M'})) return ImageFileType::kBmp;
+  if (starts({0xFF, 0xD8, 0xFF})) return ImageFileType::kJpeg;
+  if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ImageFileType::kPng;
+  if (starts({'G', 'I', 'F', '8'})) return ImageFileType::kGif;
+  if (starts({'I', 'I', '*', 0}) || starts({'M', 'M', 0, '*'}) || starts({'I', 'I', '+', 0}) ||
+      starts({'M', 'M', 0, '+'})) {
+    return ImageFileType::kTiff;
+  }
+  if (starts({0, 0, 1, 0}) || starts({0, 0, 2, 0})) return ImageFileType::kIco;
+  return ImageFileType::kUnknown;
+}
+
+Picture LoadPicture(std::span<const uint8_t> bytes) {
+  try {
+    switch (SniffImageType(bytes)) {
+      case ImageFileType::kBmp:
+        return image::DecodeBmp(bytes);
+      case ImageFileType::kJpeg:
+        return image::DecodeJpeg(bytes);
+      case ImageFileType::kPng:
+        return image::DecodePng(bytes);
+      case ImageFileType::kGif:
+        return image::DecodeGif(bytes);
+      case ImageFileType::kTiff:
+        return image::DecodeTiff(bytes);
+      case ImageFileType::kIco:
+        return image::DecodeIco(bytes);
+      case ImageFileType::kUnknown:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return {};
+}
+
+PictureSize GetImageFileSize(const std::string& path) {
+  const FileSource source(path);
+  if (!source.ok()) return {};
+  std::optional<PictureSize> size;
+  switch (SniffSource(source)) {
+    case ImageFileType::kBmp:
+      size = image::ReadBmpSize(source);
+      break;
+    case ImageFileType::kJpeg:
+      size = image::ReadJpegSize(source);
+      break;
+    case ImageFileType::kPng:
+      size = image::ReadPngSize(source);
+      break;
+    case ImageFileType::kGif:
+      size = image::ReadGifSize(source);
+      break;
+    case ImageFileType::kTiff:
+      size = image::ReadTiffSize(source);
+      break;
+    case ImageFileType::kIco:
+      size = image::ReadIcoSize(source);
+      break;
+    case ImageFileType::kUnknown:
+      break;
+  }
+  return size.value_or(PictureSize{});
+}
+
+int GetImageFileWidth(const std::string& path) { return GetImageFileSize(path).width; }
+int GetImageFileHeight(const std::string& path) { return GetImageFileSize(path).height; }
+
+std::vector<uint8_t> EncodePicture(const Picture& picture, ImageFileType type) {
+  try {
+    switch (type) {
+      case ImageFileType::kBmp:
+        return EncodeBmp24(picture);
+      case ImageFileType::kJpeg:
+        return image::EncodeJpeg(picture);
+      case ImageFileType::kPng:
+        return image::EncodePng(picture);
+      case ImageFileType::kGif:
+        return image::EncodeGif(picture);
+      case ImageFileType::kTiff:
+        return image::EncodeTiff(picture);
+      case ImageFileType::kIco:
+      case ImageFileType::kUnknown:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return {};
+}
+
+}  // namespace tuvexa

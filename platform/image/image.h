@@ -1,0 +1,39 @@
+#pragma once
+// Pictures in files: decoding (LoadPicture), sizes of picture files, and
+// encoding into the output formats. Every function may be called from any
+// thread at the same time; none keeps state between calls.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/image/picture.h"
+
+namespace tuvexa {
+
+enum class ImageFileType { kUnknown, kBmp, kJpeg, kPng, kGif, kTiff, kIco };
+
+// The type the first bytes of a file announce (not its name).
+ImageFileType SniffImageType(std::span<const uint8_t> head);
+
+// Decodes the bytes of a BMP, JPEG, PNG, GIF, ICO or TIFF file. An empty
+// picture when they are no readable picture: an unknown or damaged file, or
+// one of more than kMaxPictureSide pixels a side or kMaxPicturePixels in all
+// (refused before anything is allocated for it).
+Picture LoadPicture(std::span<const uint8_t> bytes);
+
+// The pixel size of a picture file, read from its header only (the rest of
+// the file is not read, so a file cut short after its header still has a
+// size). 0 x 0 when the file is missing, not a regular file, or its header is
+// unreadable or too large.
+PictureSize GetImageFileSize(const std::string& path);
+int GetImageFileWidth(const std::string& path);
+int GetImageFileHeight(const std::string& path);
+
+// The bytes of a file of the given type (BMP, JPEG, PNG, GIF or TIFF; see
+// the encoders in bmp.h, jpeg.h, png.h, gif.h and tiff.h). Alpha is dropped.
+// Empty for an empty picture, for kIco and kUnknown, and on failure.
+std::vector<uint8_t> EncodePicture(const Picture& picture, ImageFileType type);
+
+}  // namespace tuvexa

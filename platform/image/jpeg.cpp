@@ -1,0 +1,268 @@
+#include "platform/image/jpeg.h"
+
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tuvexa::image {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return.
+// It jumps back to the setjmp of the one step that is running. Every such step
+// is a function of its own that keeps all state in a struct its caller owns,
+// so the jump skips no destructor and leaves no local of the step in doubt.
+
+namespace {
+
+// Picture pixels are 0xAARRGGBB words; in memory that is B, G, R, A here.
+constexpr J_COLOR_SPACE kPixelSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kPixelSpaceNoAlpha =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Messages are not shown. A file that ends too soon is unreadable, although
+// libjpeg would carry on with grey; other warnings are harmless.
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+}
+
+void InitErrors(ErrorManager* err) {
+  jpeg_std_error(&err->pub);
+  err->pub.error_exit = OnError;
+  err->pub.emit_message = OnMessage;
+}
+
+struct DecodeState {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  bool created = false;
+};
+
+bool ReadHeader(DecodeState* s, const uint8_t* data, size_t size) {
+  if (setjmp(s->err.jump)) return false;
+  s->cinfo.err = &s->err.pub;
+  s->created = true;  // destroying a zeroed struct is harmless
+  jpeg_create_decompress(&s->cinfo);
+  jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&s->cinfo, TRUE);
+  return true;
+}
+
+bool StartDecompress(DecodeState* s) {
+  if (setjmp(s->err.jump)) return false;
+  jpeg_start_decompress(&s->cinfo);
+  return true;
+}
+
+// Straight into the picture's rows: libjpeg converts to the pixel layout.
+bool ReadPixelRows(DecodeState* s, Picture* out) {
+  if (setjmp(s->err.jump)) return false;
+  while (s->cinfo.output_scanline < s->cinfo.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(out->row(static_cast<int>(s->cinfo.output_scanline)));
+    if (jpeg_read_scanlines(&s->cinfo, &row, 1) != 1) return false;
+  }
+  return true;
+}
+
+// CMYK rows, converted one at a time. Adobe's files store the inks inverted
+// (255 = no ink), and libjpeg hands them over as stored.
+bool ReadCmykRows(DecodeState* s, uint8_t* scratch, Picture* out) {
+  if (setjmp(s->err.jump)) return false;
+  const bool inverted = s->cinfo.saw_Adobe_marker;
+  const int w = static_cast<int>(s->cinfo.output_width);
+  while (s->cinfo.output_scanline < s->cinfo.output_height) {
+    const int y = static_cast<int>(s->cinfo.output_scanline);
+    JSAMPROW row = scratch;
+    if (jpeg_read_scanlines(&s->cinfo, &row, 1) != 1) return false;
+    Argb* dst = out->row(y);
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = scratch + 4 * x;
+      unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
+      if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        yy = 255 - yy;
+        k = 255 - k;
+      }
+      const unsigned r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (yy * k + 127) / 255;
+      dst[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+  }
+  return true;
+}
+
+struct DecodeCleanup {
+  DecodeState* s;
+  ~DecodeCleanup() {
+    if (s->created) jpeg_destroy_decompress(&s->cinfo);
+  }
+};
+
+}  // namespace
+
+Picture DecodeJpeg(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
+  DecodeState state;
+  InitErrors(&state.err);
+  DecodeCleanup cleanup{&state};
+  if (!ReadHeader(&state, bytes.data(), bytes.size())) return {};
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return {};
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : kPixelSpace;
+  if (!StartDecompress(&state)) return {};
+  if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) return {};
+
+  Picture picture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  if (cmyk) {
+    std::vector<uint8_t> scratch(static_cast<size_t>(cinfo.output_width) * 4);
+    if (!ReadCmykRows(&state, scratch.data(), &picture)) return {};
+  } else if (!ReadPixelRows(&state, &picture)) {
+    return {};
+  }
+  return picture;
+}
+
+std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
+  uint8_t b[8];
+  if (!source.Read(0, b, 3) || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return std::nullopt;
+  uint64_t pos = 2;
+  for (;;) {
+    if (!source.Read(pos, b, 1) || b[0] != 0xFF) return std::nullopt;
+    // Fill bytes: any number of 0xFF before the marker code.
+    uint8_t marker = 0xFF;
+    while (marker == 0xFF) {
+      if (!source.Read(++pos, &marker, 1)) return std::nullopt;
+    }
+    ++pos;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;           // no length
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before
+    if (!source.Read(pos, b, 2)) return std::nullopt;
+    const uint16_t length = Be16(b);
+    if (length < 2) return std::nullopt;
+    // The frames libjpeg decodes: baseline, extended, progressive, and the
+    // arithmetic-coded extended and progressive.
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA) {
+      if (length < 8 || !source.Read(pos + 2, b, 6)) return std::nullopt;
+      const int height = Be16(b + 1), width = Be16(b + 3), components = b[5];
+      if (b[0] != 8 || (components != 1 && components != 3 && components != 4)) return std::nullopt;
+      if (!PictureSizeAllowed(width, height)) return std::nullopt;
+      return PictureSize{width, height};
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      return std::nullopt;  // lossless or hierarchical
+    }
+    pos += length;
+  }
+}
+
+namespace {
+
+struct EncodeState {
+  jpeg_compress_struct cinfo{};
+  ErrorManager err{};
+  jpeg_destination_mgr dest{};
+  std::vector<uint8_t>* out = nullptr;
+  bool created = false;
+};
+
+EncodeState* StateOf(j_compress_ptr cinfo) { return static_cast<EncodeState*>(cinfo->client_data); }
+
+void InitDestination(j_compress_ptr cinfo) {
+  EncodeState* s = StateOf(cinfo);
+  s->dest.next_output_byte = s->out->data();
+  s->dest.free_in_buffer = s->out->size();
+}
+
+// The output vector grows; a failed growth is libjpeg's out-of-memory error.
+boolean GrowDestination(j_compress_ptr cinfo) {
+  EncodeState* s = StateOf(cinfo);
+  const size_t used = s->out->size();
+  bool grown = true;
+  try {
+    s->out->resize(used * 2);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+  s->dest.next_output_byte = s->out->data() + used;
+  s->dest.free_in_buffer = s->out->size() - used;
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  EncodeState* s = StateOf(cinfo);
+  s->out->resize(s->out->size() - s->dest.free_in_buffer);
+}
+
+bool Compress(EncodeState* s, const Picture* picture) {
+  if (setjmp(s->err.jump)) return false;
+  jpeg_compress_struct& cinfo = s->cinfo;
+  cinfo.err = &s->err.pub;
+  s->created = true;
+  jpeg_create_compress(&cinfo);
+  cinfo.client_data = s;
+  s->dest.init_destination = InitDestination;
+  s->dest.empty_output_buffer = GrowDestination;
+  s->dest.term_destination = TermDestination;
+  cinfo.dest = &s->dest;
+  cinfo.image_width = static_cast<JDIMENSION>(picture->width);
+  cinfo.image_height = static_cast<JDIMENSION>(picture->height);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = kPixelSpaceNoAlpha;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 75, TRUE);
+  cinfo.density_unit = 1;  // dots per inch
+  cinfo.X_density = 96;
+  cinfo.Y_density = 96;
+  jpeg_start_compress(&cinfo, TRUE);
+  // libjpeg only reads the rows it is given.
+  constexpr int kBatch = 16;
+  JSAMPROW rows[kBatch];
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int first = static_cast<int>(cinfo.next_scanline);
+    const int count = std::min(kBatch, picture->height - first);
+    for (int i = 0; i < count; ++i) {
+      rows[i] = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(picture->row(first + i)));
+    }
+    jpeg_write_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
+  }
+  jpeg_finish_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeJpeg(const Picture& picture) {
+  if (picture.empty()) return {};
+  std::vector<uint8_t> out;
+  EncodeState state;
+  InitErrors(&state.err);
+  state.out = &out;
+  bool ok = false;
+  try {
+    out.resize(static_cast<size_t>(picture.width) * picture.height / 4 + 4096);
+    ok = Compress(&state, &picture);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (state.created) jpeg_destroy_compress(&state.cinfo);
+  if (!ok) return {};
+  return out;
+}
+
+}  // namespace tuvexa::image
