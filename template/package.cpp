@@ -108,7 +108,7 @@ class PackageWriter {
                                  std::string_view advice = "请换一张图片后再保存。") {
     const Bytes part = EncryptRc4(plain, passPhrase_);
     if (HoldsSeparator(part)) {
-      return label + "加密后恰好含有模板的分隔符，放进模板后将无法打开，模板没有保存。" + std::string(advice);
+      return label + "打包后恰好含有模板的分隔符，放进模板后将无法打开，模板没有保存。" + std::string(advice);
     }
     Append(part);
     Append(SeparatorBytes());
@@ -121,12 +121,8 @@ class PackageWriter {
     const std::string named = label + "「" + path + "」";
     const std::optional<Bytes> bytes = TryReadFileBytes(path);
     if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
-    const size_t before = bytes_.size();
     if (auto e = Add(*bytes, named)) return e;
-    if (!IsPicture(*bytes)) {
-      bytes_.resize(before);
-      return named + "不是可以识别的图片，模板没有保存。";
-    }
+    if (!IsPicture(*bytes)) return named + "不是可以识别的图片，模板没有保存。";
     return std::nullopt;
   }
 
@@ -282,8 +278,11 @@ PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& package
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
 
   std::string configBytes(AsText(contents.config));
-  if (!document.HasSection(kConfigSection))
+  if (!document.HasSection(kConfigSection)) {
+    // A blank-canvas design whose first key went to a layer: "配置" goes
+    // first, where drawing a page starts.
     configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
+  }
   IniText config(configBytes);
 
   UnpackedTemplate files;
