@@ -1,0 +1,365 @@
+#include "template/package.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/crypto/rc4.h"
+#include "platform/image/image.h"
+#include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "template/ini_helpers.h"
+#include "template/working_template.h"
+
+namespace tuvexa {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string_view AsText(std::span<const uint8_t> bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::span<const uint8_t> SeparatorBytes() {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(kPackageSeparator.data()),
+                                  kPackageSeparator.size());
+}
+
+bool HoldsSeparator(std::span<const uint8_t> part) {
+  return AsText(part).find(kPackageSeparator) != std::string_view::npos;
+}
+
+bool IsPicture(std::span<const uint8_t> bytes) { return !LoadPicture(bytes).empty(); }
+
+// True for the bytes of a text file in GBK (code page 936 and the four-byte
+// GB18030 forms) that holds at least one INI section header, without control
+// characters other than tab and line ends. Deciphered bytes that are no
+// package part fail this at once.
+bool IsIniText(std::span<const uint8_t> bytes) {
+  bool header = false;
+  bool lineStart = true;
+  bool open = false;  // a "[" started the current line
+  for (size_t i = 0; i < bytes.size();) {
+    const uint8_t b = bytes[i];
+    if (b < 0x80) {
+      if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return false;
+      if (b == '\r' || b == '\n') {
+        lineStart = true;
+        open = false;
+      } else {
+        if (lineStart && b == '[') open = true;
+        if (open && b == ']') header = true;
+        lineStart = false;
+      }
+      ++i;
+      continue;
+    }
+    lineStart = false;
+    if (b == 0x80) {  // the euro sign of code page 936
+      ++i;
+      continue;
+    }
+    if (b == 0xFF || i + 1 >= bytes.size()) return false;
+    const uint8_t b2 = bytes[i + 1];
+    if ((b2 >= 0x40 && b2 <= 0x7E) || (b2 >= 0x80 && b2 <= 0xFE)) {
+      i += 2;
+      continue;
+    }
+    if (b2 < 0x30 || b2 > 0x39 || i + 3 >= bytes.size()) return false;
+    const uint8_t b3 = bytes[i + 2], b4 = bytes[i + 3];
+    if (b3 < 0x81 || b3 > 0xFE || b4 < 0x30 || b4 > 0x39) return false;
+    i += 4;
+  }
+  return header;
+}
+
+// "插入图片数量" of "配置" as a count: truncated, never below 0.
+int64_t CountedPictureLayers(const IniDocument& document) {
+  const double n = ToNumber(document.Value(kConfigSection, kPictureLayerCountKey));
+  return std::max<int64_t>(0, TruncToInt32(n));
+}
+
+// The number k of a section named "插入图片" + k (k in decimal, 1 to
+// kMaxPictureLayers, no leading zero); 0 for any other name.
+int PictureLayerNumber(std::string_view section) {
+  if (!section.starts_with(kPictureSectionPrefix)) return 0;
+  const std::string_view digits = section.substr(kPictureSectionPrefix.size());
+  if (digits.empty() || digits.size() > 5 || digits.front() == '0') return 0;
+  int k = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    k = k * 10 + (c - '0');
+  }
+  return k <= kMaxPictureLayers ? k : 0;
+}
+
+// What a picture is called in messages.
+std::string PictureLayerLabel(int k) { return "图片图层「" + PictureSectionName(k) + "」的图片"; }
+
+// Collects enciphered parts and the separators between them.
+class PackageWriter {
+ public:
+  explicit PackageWriter(std::string_view passPhrase) : passPhrase_(passPhrase) { Append(SeparatorBytes()); }
+
+  // Enciphers one part and appends it with its separator; the error message
+  // when its enciphered bytes hold the separator.
+  std::optional<std::string> Add(std::span<const uint8_t> plain, const std::string& label,
+                                 std::string_view advice = "请换一张图片后再保存。") {
+    const Bytes part = EncryptRc4(plain, passPhrase_);
+    if (HoldsSeparator(part)) {
+      return label + "打包后恰好含有模板的分隔符，放进模板后将无法打开，模板没有保存。" + std::string(advice);
+    }
+    Append(part);
+    Append(SeparatorBytes());
+    return std::nullopt;
+  }
+
+  // Reads the picture file at path and adds it as a part; the error when it
+  // cannot be read, holds the separator once enciphered, or is no picture.
+  std::optional<std::string> AddPicture(const std::string& path, const std::string& label) {
+    const std::string named = label + "「" + path + "」";
+    const std::optional<Bytes> bytes = TryReadFileBytes(path);
+    if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
+    if (auto e = Add(*bytes, named)) return e;
+    if (!IsPicture(*bytes)) return named + "不是可以识别的图片，模板没有保存。";
+    return std::nullopt;
+  }
+
+  Bytes Take() { return std::move(bytes_); }
+
+ private:
+  void Append(std::span<const uint8_t> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
+
+  std::string_view passPhrase_;
+  Bytes bytes_;
+};
+
+// The start of the last path component: after the last "/" (and "\" when
+// windowsToo).
+size_t LastComponentStart(std::string_view path, bool windowsToo) {
+  const size_t slash = windowsToo ? path.find_last_of("/\\") : path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The position of the last component's last ".", or npos.
+size_t ExtensionDot(std::string_view path, bool windowsToo) {
+  const size_t start = LastComponentStart(path, windowsToo);
+  const size_t dot = path.rfind('.');
+  return dot != std::string_view::npos && dot >= start ? dot : std::string_view::npos;
+}
+
+bool WriteOrFail(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+  if (WriteFileBytes(path, bytes)) return true;
+  error = "无法写入文件「" + path + "」。";
+  return false;
+}
+
+}  // namespace
+
+// ---- Writing --------------------------------------------------------------
+
+PackageResult<Bytes> BuildTemplatePackage(const std::string& workingTemplate,
+                                          std::span<const uint8_t> blankFrontPicture,
+                                          std::string_view passPhrase) {
+  using Result = PackageResult<Bytes>;
+  const std::optional<Bytes> config = TryReadFileBytes(workingTemplate);
+  if (!config) return Result::Failure("无法读取工作模板「" + workingTemplate + "」，模板没有保存。");
+  if (!IsIniText(*config)) {
+    return Result::Failure("工作模板「" + workingTemplate + "」是空的或不是模板文本，模板没有保存。");
+  }
+  const IniDocument document = IniDocument::Parse(AsText(*config));
+
+  const int64_t counted = CountedPictureLayers(document);
+  if (counted > kMaxPictureLayers) {
+    return Result::Failure("工作模板的「" + std::string(kPictureLayerCountKey) + "」" + ToText(counted) +
+                           "超出范围，模板没有保存。");
+  }
+  int64_t parts = counted;
+  for (const std::string& section : document.Sections()) {
+    const int k = PictureLayerNumber(section);
+    if (k > parts && !document.Value(section, kPicturePathKey).empty()) parts = k;
+  }
+
+  PackageWriter writer(passPhrase);
+  if (auto e = writer.Add(*config, "工作模板「" + workingTemplate + "」", "请稍改动设计后再保存。")) {
+    return Result::Failure(*e);
+  }
+
+  const std::string& frontPath = document.Value(kConfigSection, kPicturePathKey);
+  if (frontPath.empty()) {
+    if (!IsPicture(blankFrontPicture)) return Result::Failure("空白画布的图片无法生成，模板没有保存。");
+    if (auto e = writer.Add(blankFrontPicture, "空白画布的图片")) return Result::Failure(*e);
+  } else if (auto e = writer.AddPicture(frontPath, "前页图片")) {
+    return Result::Failure(*e);
+  }
+
+  // Without a back page, and for a picture layer that is gone, the part is
+  // empty but keeps its place.
+  const std::string& backPath = document.Value(kBackPageSection, kPicturePathKey);
+  if (auto e = backPath.empty() ? writer.Add({}, "") : writer.AddPicture(backPath, "后页图片")) {
+    return Result::Failure(*e);
+  }
+  for (int k = 1; k <= parts; ++k) {
+    const std::string& path = document.Value(PictureSectionName(k), kPicturePathKey);
+    if (auto e = path.empty() ? writer.Add({}, "") : writer.AddPicture(path, PictureLayerLabel(k))) {
+      return Result::Failure(*e);
+    }
+  }
+  return writer.Take();
+}
+
+std::optional<std::string> SaveTemplatePackage(const std::string& workingTemplate,
+                                               std::span<const uint8_t> blankFrontPicture,
+                                               const std::string& packagePath, std::string_view passPhrase) {
+  PackageResult<Bytes> package = BuildTemplatePackage(workingTemplate, blankFrontPicture, passPhrase);
+  if (!package) return package.error();
+  std::string error;
+  if (!WriteOrFail(packagePath, package.value(), error)) return error;
+  return std::nullopt;
+}
+
+// ---- Reading --------------------------------------------------------------
+
+PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8_t> bytes,
+                                                           PackagePictures which,
+                                                           std::string_view passPhrase) {
+  using Result = PackageResult<TemplatePackageContents>;
+  if (bytes.empty()) return Result::Failure("文件是空的，不是模板。");
+  if (!AsText(bytes).starts_with(kPackageSeparator)) return Result::Failure("文件不是模板。");
+  std::vector<Bytes> parts = SplitBytes(bytes, kPackageSeparator);
+  if (parts.size() < 3) return Result::Failure("文件不是完整的模板：缺少前页图片。");
+
+  TemplatePackageContents contents;
+  contents.config = DecryptRc4(parts[1], passPhrase);
+  if (!IsIniText(contents.config)) return Result::Failure("文件不是模板：其中的 config.ini 不是模板文本。");
+  contents.document = IniDocument::Parse(AsText(contents.config));
+  const IniDocument& document = contents.document;
+
+  contents.front = DecryptRc4(parts[2], passPhrase);
+  if (contents.front.empty()) return Result::Failure("模板缺少前页图片。");
+  if (!IsPicture(contents.front)) return Result::Failure("模板中的前页图片已损坏，无法识别。");
+
+  if (parts.size() > 3) contents.back = DecryptRc4(parts[3], passPhrase);
+  if (!document.Value(kBackPageSection, kPicturePathKey).empty()) {
+    if (contents.back.empty()) return Result::Failure("模板缺少后页图片。");
+    if (!IsPicture(contents.back)) return Result::Failure("模板中的后页图片已损坏，无法识别。");
+  }
+
+  const int64_t counted = CountedPictureLayers(document);
+  const int64_t pictureParts = parts.size() > 4 ? static_cast<int64_t>(parts.size()) - 4 : 0;
+  if (pictureParts < counted) {
+    return Result::Failure("模板不完整：「" + std::string(kPictureLayerCountKey) + "」记有 " +
+                           ToText(counted) + " 张图片，模板中只有 " + ToText(pictureParts) + " 张。");
+  }
+  contents.pictures.reserve(static_cast<size_t>(pictureParts));
+  for (size_t i = 4; i < parts.size(); ++i) {
+    const int k = static_cast<int>(i - 3);
+    Bytes picture = DecryptRc4(parts[i], passPhrase);
+    if (which == PackagePictures::kAll && !picture.empty() && document.HasSection(PictureSectionName(k)) &&
+        !IsPicture(picture)) {
+      return Result::Failure("模板中" + PictureLayerLabel(k) + "已损坏，无法识别。");
+    }
+    contents.pictures.push_back(std::move(picture));
+  }
+  return contents;
+}
+
+PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath,
+                                                      const std::string& folder, PackagePictures which,
+                                                      std::string_view passPhrase) {
+  using Result = PackageResult<UnpackedTemplate>;
+  const std::optional<Bytes> bytes = TryReadFileBytes(packagePath);
+  if (!bytes) return Result::Failure("无法读取模板「" + packagePath + "」。");
+  PackageResult<TemplatePackageContents> read = ReadTemplatePackage(*bytes, which, passPhrase);
+  if (!read) return Result::Failure("无法打开模板「" + packagePath + "」：" + read.error());
+  const TemplatePackageContents& contents = read.value();
+  const IniDocument& document = contents.document;
+  if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
+
+  std::string configBytes(AsText(contents.config));
+  if (!document.HasSection(kConfigSection)) {
+    // A blank-canvas design whose first key went to a layer: "配置" goes
+    // first, where drawing a page starts.
+    configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
+  }
+  IniText config(configBytes);
+
+  UnpackedTemplate files;
+  std::string error;
+  files.front = JoinPath(folder, "前页." + PictureExtension(document.Value(kConfigSection, kPicturePathKey)));
+  if (!WriteOrFail(files.front, contents.front, error)) return Result::Failure(error);
+  config.SetValue(kConfigSection, kPicturePathKey, files.front);
+
+  const std::string& storedBack = document.Value(kBackPageSection, kPicturePathKey);
+  if (!storedBack.empty()) {
+    files.back = JoinPath(folder, "后页." + PictureExtension(storedBack));
+    if (!WriteOrFail(files.back, contents.back, error)) return Result::Failure(error);
+    config.SetValue(kBackPageSection, kPicturePathKey, files.back);
+  }
+
+  if (which == PackagePictures::kAll) {
+    files.pictures.resize(contents.pictures.size());
+    for (size_t i = 0; i < contents.pictures.size(); ++i) {
+      const std::string section = PictureSectionName(static_cast<int>(i) + 1);
+      if (!document.HasSection(section)) continue;
+      const Bytes& picture = contents.pictures[i];
+      if (picture.empty()) {
+        config.SetValue(section, kPicturePathKey, "");
+        continue;
+      }
+      const std::string& stored = document.Value(section, kPicturePathKey);
+      files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
+      if (!WriteOrFail(files.pictures[i], picture, error)) return Result::Failure(error);
+      config.SetValue(section, kPicturePathKey, files.pictures[i]);
+    }
+  }
+
+  files.config = JoinPath(folder, kWorkingTemplateFileName);
+  if (!config.Save(files.config)) return Result::Failure("无法写入文件「" + files.config + "」。");
+  return files;
+}
+
+// ---- Names ----------------------------------------------------------------
+
+std::string PictureExtension(std::string_view storedPath) {
+  const size_t dot = ExtensionDot(storedPath, true);
+  if (dot == std::string_view::npos) return "bmp";
+  const std::string_view ext = storedPath.substr(dot + 1);
+  const bool plain = !ext.empty() && ext.size() <= 8 && std::all_of(ext.begin(), ext.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+  return plain ? std::string(ext) : "bmp";
+}
+
+std::string PackagePathForSheet(std::string_view sheetPath) {
+  const size_t dot = ExtensionDot(sheetPath, false);
+  if (dot == std::string_view::npos) return std::string(sheetPath) + "." + std::string(kPackageExtension);
+  return std::string(sheetPath.substr(0, dot + 1)) + std::string(kPackageExtension);
+}
+
+std::vector<std::string> PreviewPathsForSheet(std::string_view sheetPath, bool backPage) {
+  const size_t dot = ExtensionDot(sheetPath, false);
+  const std::string base(dot == std::string_view::npos ? sheetPath : sheetPath.substr(0, dot));
+  if (!backPage) return {base + "效果图.bmp"};
+  return {base + "效果图前页.bmp", base + "效果图后页.bmp"};
+}
+
+std::string PictureLibraryForSheet(std::string_view sheetPath) {
+  const size_t start = LastComponentStart(sheetPath, false);
+  if (start == 0) return "图片库";
+  return std::string(sheetPath.substr(0, start)) + "图片库";
+}
+
+std::vector<std::string> HeaderSheetTitles(const std::string& workingTemplate) {
+  std::vector<std::string> sections;
+  ListIniSections(workingTemplate, sections);
+  std::erase_if(sections, [](const std::string& name) { return !IsVariableLayer(name); });
+  return sections;
+}
+
+bool TemplateHasPictureLayers(const IniDocument& document) {
+  return ToNumber(document.Value(kConfigSection, kPictureLayerCountKey)) > 0.0000001;
+}
+
+}  // namespace tuvexa

@@ -1,0 +1,165 @@
+#pragma once
+// The template package (".vqd"): one file that carries a working template
+// and every picture it uses, the file designers hand to users.
+//
+// Byte by byte: the separator "wokd", then each part followed by the
+// separator: 1. the working template "config.ini" as stored on disk (GBK);
+// 2. the front picture file (for a blank canvas: the cleared canvas as a BMP
+// picture); 3. the back picture file (empty without a back page); then one
+// part per picture layer k = 1, 2, ... ("插入图片" + k; empty when the
+// template has no such layer). Every part is enciphered on its own with RC4
+// under the pass phrase. RC4 under a key that every copy of the program
+// knows only scrambles the bytes; it keeps nothing secret.
+//
+// There are no lengths and no escaping: a reader splits the file at every
+// separator. The writer therefore refuses a part whose enciphered bytes hold
+// the separator. The number of picture parts is "插入图片数量" of "配置"; a
+// picture layer numbered above it (left behind when a lower one was deleted
+// and the count went down) gets its part too, after the counted ones, where
+// a reader that goes by the count alone passes over it.
+//
+// Opening checks the whole package before anything is written: a file that
+// is not a package, or whose parts do not decode, gives an error and no file.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/ini/ini.h"
+
+namespace tuvexa {
+
+// The four bytes between the parts. Part of the file format: never changes.
+inline constexpr std::string_view kPackageSeparator = "wokd";
+// The RC4 key every package uses. Callers may hand another one in from a
+// setting; packages made under another key open only under that key.
+inline constexpr std::string_view kDefaultTemplatePassPhrase = "wokd";
+inline constexpr std::string_view kPackageExtension = "vqd";
+// Picture parts a package may hold: far more layers than a page can carry,
+// and it keeps a damaged count from making a package of gigabytes.
+inline constexpr int kMaxPictureLayers = 16384;
+
+// A value, or the message that tells the user what failed.
+template <typename T>
+class PackageResult {
+ public:
+  PackageResult(T value) : state_(std::move(value)) {}
+  static PackageResult Failure(std::string message) { return PackageResult(Error{std::move(message)}); }
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  // Only when ok().
+  const T& value() const& { return std::get<0>(state_); }
+  T& value() & { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  // Only when !ok().
+  const std::string& error() const { return std::get<1>(state_).message; }
+
+ private:
+  struct Error {
+    std::string message;
+  };
+  explicit PackageResult(Error e) : state_(std::move(e)) {}
+  std::variant<T, Error> state_;
+};
+
+// ---- Writing --------------------------------------------------------------
+
+// The package of the working template at workingTemplate. blankFrontPicture
+// is the front part of a blank-canvas template (empty "图片路径" of "配置"):
+// the bytes of the cleared canvas as a picture file; it is not used when the
+// template names a front picture. Fails, naming what failed, when the working
+// template or a picture it names cannot be read or is no picture, or when an
+// enciphered part holds the separator.
+PackageResult<std::vector<uint8_t>> BuildTemplatePackage(
+    const std::string& workingTemplate, std::span<const uint8_t> blankFrontPicture,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
+
+// BuildTemplatePackage, then the bytes written atomically to packagePath.
+// Returns the error message, or nothing when the package was written.
+std::optional<std::string> SaveTemplatePackage(const std::string& workingTemplate,
+                                               std::span<const uint8_t> blankFrontPicture,
+                                               const std::string& packagePath,
+                                               std::string_view passPhrase = kDefaultTemplatePassPhrase);
+
+// ---- Reading --------------------------------------------------------------
+
+// A package split and deciphered.
+struct TemplatePackageContents {
+  std::vector<uint8_t> config;  // "config.ini" as stored (GBK)
+  IniDocument document;         // the same, parsed
+  std::vector<uint8_t> front;   // front picture file
+  std::vector<uint8_t> back;    // back picture file; empty without a back page
+  // Picture layer k's file at index k - 1 (empty when the template has no
+  // such layer); every part after the back picture.
+  std::vector<std::vector<uint8_t>> pictures;
+};
+
+// Which pictures a reader checks and unpacks: the designer opens all of
+// them; a batch takes its picture layers from the picture library and needs
+// only the page pictures.
+enum class PackagePictures { kAll, kPagesOnly };
+
+// Splits and deciphers a package and checks it: it starts with the separator;
+// its "config.ini" is INI text; the front picture (and the back picture, when
+// "后页图片" names one) is there and decodes; it holds every part that
+// "插入图片数量" counts; with kAll, every non-empty picture part of an existing
+// picture layer decodes.
+PackageResult<TemplatePackageContents> ReadTemplatePackage(
+    std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
+
+// The files a package was unpacked into.
+struct UnpackedTemplate {
+  std::string config;  // folder + "/config.ini"
+  std::string front;   // folder + "/前页." + extension
+  std::string back;    // folder + "/后页." + extension; empty without a back page
+  // Picture layer k's file at index k - 1; empty where nothing was unpacked.
+  std::vector<std::string> pictures;
+};
+
+// Reads the package file at packagePath, checks it (ReadTemplatePackage) and
+// only then writes its files into folder: "前页." / "后页." / "插入图片" + k +
+// "." + the extension of the stored path (PictureExtension), and last
+// "config.ini" with each unpacked picture's "图片路径" pointing at its file.
+// A picture layer whose part is empty gets an empty "图片路径". No section is
+// added, except "配置" (first) when the template has none. Every file is
+// written atomically; the error names the file that could not be written.
+PackageResult<UnpackedTemplate> UnpackTemplatePackage(
+    const std::string& packagePath, const std::string& folder, PackagePictures which = PackagePictures::kAll,
+    std::string_view passPhrase = kDefaultTemplatePassPhrase);
+
+// ---- Names ----------------------------------------------------------------
+
+// The extension an unpacked picture gets from its stored path (a Windows or
+// Linux path): the text after the last "." of the last path component when
+// it is 1 to 8 ASCII letters and digits, else "bmp".
+std::string PictureExtension(std::string_view storedPath);
+
+// The package beside a header sheet: the sheet's path with the last
+// component's extension replaced by "vqd" ("vqd" appended when it has none).
+// The batch finds a table's template by the same rule.
+std::string PackagePathForSheet(std::string_view sheetPath);
+
+// The preview pictures beside a header sheet: the sheet's path without the
+// last component's extension, followed by "效果图.bmp", or by "效果图前页.bmp"
+// and "效果图后页.bmp" for a template with a back page.
+std::vector<std::string> PreviewPathsForSheet(std::string_view sheetPath, bool backPage);
+
+// The picture library folder "图片库" in the header sheet's folder.
+std::string PictureLibraryForSheet(std::string_view sheetPath);
+
+// The titles of the header sheet's first row: the variable layers (text and
+// QR layers of both pages) of the working template in file order.
+std::vector<std::string> HeaderSheetTitles(const std::string& workingTemplate);
+
+// True when "插入图片数量" of "配置" is above 0: the template has picture layers
+// and its header sheet gets an empty picture library beside it.
+bool TemplateHasPictureLayers(const IniDocument& document);
+
+}  // namespace tuvexa
