@@ -4,6 +4,7 @@
 #include "app/launcher.h"
 #include "app/tutorials.h"
 #include "app/windows.h"
+#include "batch/batch_window.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -15,7 +16,8 @@ void FreeProgramGlobals() { FreeGlobals(); }
 void RegisterWindowHandlers() {
   RegisterLauncherHandlers();
   RegisterTutorialsHandlers();
-  // The designer, batch and layout windows bind theirs here as they come.
+  RegisterBatchWindowHandlers();
+  // The designer and layout windows bind theirs here as they come.
 }
 
 int StartProgram() {

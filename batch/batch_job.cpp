@@ -1,0 +1,288 @@
+#include "batch/batch_job.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string_view>
+
+#include "batch/output_name.h"
+#include "batch/picture_library.h"
+#include "batch/save_image.h"
+#include "platform/canvas/canvas.h"
+#include "platform/image/image.h"
+#include "platform/ini/ini.h"
+#include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "platform/ui/toolkit.h"
+#include "template/ini_helpers.h"
+#include "template/working_template.h"
+
+namespace tuvexa {
+
+namespace {
+
+constexpr std::string_view kFrontSuffix = "前页";
+constexpr std::string_view kBackSuffix = "后页";
+constexpr std::string_view kLayoutFileName = "type.ini";
+constexpr std::string_view kLayoutOnKey = "设置排版";
+constexpr std::string_view kFrontPageSection = "前页图片";
+
+bool Contains(std::string_view text, std::string_view part) { return FindText(text, part) != -1; }
+
+int PictureSide(double value) {
+  return TruncToInt32(std::clamp(value, 0.0, static_cast<double>(kMaxPictureSide)));
+}
+
+Picture LoadPagePicture(const IniDocument& document, std::string_view section) {
+  const std::string& path = document.Value(section, kPicturePathKey);
+  return path.empty() ? Picture() : LoadPicture(ReadFileBytes(path));
+}
+
+// One run: its boards, names and counters.
+class BatchRun {
+ public:
+  BatchRun(const BatchJob& job, BatchReporter& reporter, BatchRunControl& control)
+      : job_(job),
+        reporter_(reporter),
+        control_(control),
+        template_(LoadBatchTemplate(job.templateConfig, job.titleColumns)),
+        library_(job.libraryFolder),
+        namer_(job.usedNames),
+        format_(FindImageFormat(job.formatCode)) {
+    // The page boards keep their picture as background; clearing one starts a page.
+    front_.Resize(template_.front.width, template_.front.height);
+    front_.SetBackgroundPicture(template_.front);
+    back_.Resize(template_.back.width, template_.back.height);
+    back_.SetBackgroundPicture(template_.back);
+  }
+
+  BatchOutcome Run() {
+    const ImportedTable empty;
+    const ImportedTable& table = job_.table ? *job_.table : empty;
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+      const BatchReporter::RowSettings settings = reporter_.ReadRowSettings();
+      const int copies = std::max(0, TruncToInt32(settings.copies));
+      int keyColumn = -1;
+      for (size_t i = 0; i < table.titles.size(); ++i) {
+        if (table.titles[i] == settings.pictureKeyTitle) keyColumn = static_cast<int>(i);
+      }
+      pictureKey_ = keyColumn < 0 ? std::string() : table.Cell(r, keyColumn);
+      rowPictures_.clear();
+      const std::string base = OutputBaseName(table.Cell(r, job_.nameColumn), table.sheetRows[r]);
+      for (int c = 1; c <= copies; ++c) {
+        if (control_.StopBeforeNextCopy()) {
+          outcome_.stopped = true;
+          outcome_.usedNames = namer_.UsedNames();
+          return outcome_;
+        }
+        RenderCopy(table, r, base, CopyPart(settings.copies, c));
+        reporter_.ShowProgress(++finishedCopies_);
+      }
+    }
+    reporter_.ShowStatus(FinishedStatusText(outcome_.filesFailed));
+    return outcome_;
+  }
+
+ private:
+  // Every section of the template in file order, for row r.
+  void RenderCopy(const ImportedTable& table, size_t r, const std::string& base, const std::string& copyPart) {
+    layout_ = template_.hasBackPage ? ReadRunLayout(job_.runDirectory) : std::nullopt;
+    std::vector<std::string_view> suffixes{""};
+    if (template_.hasBackPage && !layout_) suffixes = {kFrontSuffix, kBackSuffix};
+    name_ = namer_.BeginCopy(base, copyPart, suffixes);
+    Canvas* page = &front_;
+    for (const BatchTemplate::Section& s : template_.sections) {
+      switch (s.step) {
+        case BatchTemplate::Step::kFrontPage:
+          page = &front_;
+          page->Clear();
+          break;
+        case BatchTemplate::Step::kPicture:
+          DrawPictureLayer(*page, std::get<PictureLayer>(s.layer), RowPicture(s.pictureNumber));
+          break;
+        case BatchTemplate::Step::kShape:
+          DrawShapeLayer(*page, std::get<ShapeLayer>(s.layer));
+          break;
+        case BatchTemplate::Step::kBackPage:
+          FinishFrontPage(*page);
+          page = &back_;
+          page->Clear();
+          break;
+        case BatchTemplate::Step::kQr:
+          DrawQrLayer(*page, std::get<QrLayer>(s.layer), table.Cell(r, s.column));
+          break;
+        case BatchTemplate::Step::kText:
+          DrawTextLayer(*page, std::get<TextLayer>(s.layer), table.Cell(r, s.column));
+          break;
+      }
+    }
+    FinishRowCopy(*page);
+    namer_.FinishCopy(name_);
+  }
+
+  void FinishFrontPage(const Canvas& page) {
+    if (layout_) {
+      sheet_.Resize(PictureSide(layout_->width), PictureSide(layout_->height));
+      sheet_.Clear();
+      sheet_.DrawPicture(page.Image(), layout_->front.x, layout_->front.y);
+    } else {
+      Save(page, kFrontSuffix);
+    }
+    PauseProcessingEvents(kFrontBackPauseMilliseconds);
+  }
+
+  void FinishRowCopy(const Canvas& page) {
+    if (layout_ && template_.hasBackPage) {
+      sheet_.DrawPicture(page.Image(), layout_->back.x, layout_->back.y);
+      Save(sheet_, "");
+      sheet_.Clear();
+    } else if (!template_.hasBackPage) {
+      Save(page, "");
+    } else {
+      Save(page, kBackSuffix);
+    }
+  }
+
+  void Save(const Canvas& board, std::string_view suffix) {
+    const std::string path = MakeOutputName(job_.outputFolder, name_, suffix);
+    if (SavePictureAs(board.Image(), job_.formatCode, path) == 1) {
+      ++outcome_.filesWritten;
+      reporter_.ShowStatus(name_.DoneText(suffix));
+    } else {
+      ++outcome_.filesFailed;
+      const std::string file = format_ ? CompleteImagePath(path, format_->extension) : path;
+      reporter_.ShowStatus(FailedFileStatusText(LastPathComponent(file)));
+    }
+  }
+
+  // The row's picture for a picture layer, read once for all copies of the row.
+  const Picture& RowPicture(const std::string& number) {
+    auto it = rowPictures_.find(number);
+    if (it == rowPictures_.end()) {
+      const std::string path = library_.Find(pictureKey_, number);
+      it = rowPictures_.emplace(number, path.empty() ? Picture() : LoadPicture(ReadFileBytes(path))).first;
+    }
+    return it->second;
+  }
+
+  const BatchJob& job_;
+  BatchReporter& reporter_;
+  BatchRunControl& control_;
+  const BatchTemplate template_;
+  PictureLibrary library_;
+  OutputNamer namer_;
+  const ImageFormat* format_;
+  Canvas front_, back_, sheet_;
+  std::optional<RunLayout> layout_;  // of the copy under way
+  CopyName name_;                    // of the copy under way
+  std::string pictureKey_;           // of the row under way
+  std::map<std::string, Picture> rowPictures_;
+  int64_t finishedCopies_ = 0;
+  BatchOutcome outcome_;
+};
+
+}  // namespace
+
+BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector<TitleColumn>& titleColumns) {
+  const IniDocument document = IniDocument::Load(configPath);
+  BatchTemplate t;
+  t.front = LoadPagePicture(document, kConfigSection);
+  t.hasBackPage = !document.Value(kBackPageSection, kPicturePathKey).empty();
+  if (t.hasBackPage) t.back = LoadPagePicture(document, kBackPageSection);
+  for (const std::string& name : document.Sections()) {
+    BatchTemplate::Section s;
+    s.name = name;
+    // The first rule that fits, in this order.
+    if (name == kConfigSection) {
+      s.step = BatchTemplate::Step::kFrontPage;
+    } else if (Contains(name, kPictureSectionPrefix)) {
+      s.step = BatchTemplate::Step::kPicture;
+      s.pictureNumber = GetTextAfterMarker(name, kPictureSectionPrefix);
+      s.layer = ReadPictureLayer(document, name);
+    } else if (Contains(name, kShapeSectionPrefix)) {
+      s.step = BatchTemplate::Step::kShape;
+      s.layer = ReadShapeLayer(document, name);
+    } else if (name == kBackPageSection && t.hasBackPage) {
+      s.step = BatchTemplate::Step::kBackPage;
+    } else {
+      const bool qr = Contains(name, kQrSectionPrefix);
+      s.step = qr ? BatchTemplate::Step::kQr : BatchTemplate::Step::kText;
+      if (qr) {
+        s.layer = ReadQrLayer(document, name);
+      } else {
+        s.layer = ReadTextLayer(document, name);
+      }
+      for (const TitleColumn& entry : titleColumns) {
+        if (entry.sectionName == name) {
+          s.column = entry.column - 1;
+          break;
+        }
+      }
+    }
+    t.sections.push_back(std::move(s));
+  }
+  return t;
+}
+
+std::optional<RunLayout> ReadRunLayout(const std::string& runDirectory) {
+  const IniDocument type = IniDocument::Load(JoinPath(runDirectory, kLayoutFileName));
+  if (type.Value(kConfigSection, kLayoutOnKey) != "1") return std::nullopt;
+  const IniDocument config = IniDocument::Load(JoinPath(runDirectory, kWorkingTemplateFileName));
+  const auto number = [](const IniDocument& d, std::string_view section, std::string_view key) {
+    return TruncToInt32(ToNumber(d.Value(section, key)));
+  };
+  RunLayout layout;
+  layout.width = number(config, kConfigSection, kLayoutWidthKey);
+  layout.height = number(config, kConfigSection, kLayoutHeightKey);
+  layout.front = {number(type, kFrontPageSection, kPictureXKey), number(type, kFrontPageSection, kPictureYKey)};
+  layout.back = {number(type, kBackPageSection, kPictureXKey), number(type, kBackPageSection, kPictureYKey)};
+  return layout;
+}
+
+void BatchRunControl::RequestStop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+}
+
+void BatchRunControl::Pause() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = true;
+}
+
+void BatchRunControl::Resume() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = false;
+  }
+  changed_.notify_all();
+}
+
+bool BatchRunControl::Paused() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paused_;
+}
+
+bool BatchRunControl::StopBeforeNextCopy() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // The stop flag can also be set without this object (when the program
+  // ends), so a pause looks at it now and then as well.
+  while (paused_ && !stop_) changed_.wait_for(lock, std::chrono::milliseconds(50));
+  return stop_;
+}
+
+std::string FinishedStatusText(int64_t filesFailed) {
+  std::string text = "任务已完成！";
+  if (filesFailed > 0) text += "其中" + ToText(filesFailed) + "个文件保存失败！";
+  return text;
+}
+
+std::string FailedFileStatusText(const std::string& fileName) { return "保存失败：" + fileName; }
+
+BatchOutcome GenerateBatchImages(const BatchJob& job, BatchReporter& reporter, BatchRunControl& control) {
+  return BatchRun(job, reporter, control).Run();
+}
+
+}  // namespace tuvexa
