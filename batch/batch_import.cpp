@@ -30,7 +30,8 @@ void RemoveFolder(const std::string& folder) {
 bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   BatchSession& session = Session();
   const std::string folder = GetTempDirectory() + "batch-template-" + ToText(++session.templateLoads);
-  const auto unpacked = UnpackTemplatePackage(PackagePathForSheet(tablePath), folder, PackagePictures::kPagesOnly);
+  const auto unpacked =
+      UnpackTemplatePackage(PackagePathForSheet(tablePath), folder, PackagePictures::kPagesOnly);
   if (!unpacked) {
     RemoveFolder(folder);
     ShowMessageBox(unpacked.error(), kMessageOk, kBatchErrorTitle);
@@ -48,14 +49,11 @@ bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   const Control pictureNaming = FindControl(window, "组合框1");
   const Control fileNaming = FindControl(window, "组合框3");
   SetEnabled(pictureNaming, false);
-  std::vector<std::string> sections;
-  ListIniSections(config, sections);
   ComboClear(fileNaming);
   ComboClear(pictureNaming);
   // A picture layer, or the picture-layer counter of "配置".
   const bool pictures = FindText(ReadGbkTextFile(config).value_or(""), kPictureSectionPrefix) != -1;
-  for (const std::string& name : sections) {
-    if (!IsVariableLayer(name)) continue;
+  for (const std::string& name : VariableLayerTitles(config)) {
     ComboAddItem(fileNaming, name);
     if (pictures) {
       ComboAddItem(pictureNaming, name);
@@ -66,7 +64,7 @@ bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   WriteControlProperty(fileNaming, prop::kComboCurrent, 0);
   Globals().TemplateLoadedFlag = 1;
   // A new template starts without page layout, until a layout is saved for it.
-  WriteIniValue(JoinPath(GetRunDirectory(), "type.ini"), kConfigSection, "设置排版", "");
+  WriteIniValue(JoinPath(GetRunDirectory(), kLayoutFileName), kConfigSection, kLayoutOnKey, "");
   return true;
 }
 
@@ -83,12 +81,14 @@ void ImportTableCommand(const EventArgs& e) {
   if (!ShowCommonDialog(dialog)) return;
   const std::string tablePath = ReadControlProperty(dialog, prop::kDialogFileName).AsText();
   if (!FileExists(PackagePathForSheet(tablePath))) {
-    ShowMessageBox("未找到同名模板！请将模板命名为与表格同名，并放入同一目录下！", kMessageOk, kBatchErrorTitle);
+    ShowMessageBox("未找到同名模板！请将模板命名为与表格同名，并放入同一目录下！", kMessageOk,
+                   kBatchErrorTitle);
     return;
   }
   XlsOpenResult opened = XlsWorkbook::Open(tablePath);
   if (!opened) {
-    ShowMessageBox("无法读取表格「" + tablePath + "」：" + opened.error.message, kMessageOk, kBatchErrorTitle);
+    ShowMessageBox("无法读取表格「" + tablePath + "」：" + opened.error.message, kMessageOk,
+                   kBatchErrorTitle);
     return;
   }
   if (!LoadTemplateForBatch(window, tablePath)) return;
@@ -98,16 +98,8 @@ void ImportTableCommand(const EventArgs& e) {
   SetText(status, "数据导入（" + tablePath + "）");
 
   // One column per variable layer, in file order.
-  std::vector<std::string> sections;
-  ListIniSections(BatchTemplateConfigPath(), sections);
-  std::vector<TitleColumn>& titleColumns = Globals().TitleColumnList;
-  titleColumns.clear();
-  std::vector<std::string> titles;
-  for (const std::string& name : sections) {
-    if (!IsVariableLayer(name)) continue;
-    titles.push_back(name);
-    titleColumns.push_back({name, static_cast<int32_t>(titles.size())});
-  }
+  std::vector<std::string> titles = VariableLayerTitles(BatchTemplateConfigPath());
+  Globals().TitleColumnList = TitleColumnsOf(titles);
   const Control list = FindControl(window, "超级列表框_导入预览");
   ListViewClear(list);
   for (const std::string& title : titles) ListViewInsertColumn(list, title, kPreviewColumnWidth);

@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::string_view kFrontSuffix = "前页";
 constexpr std::string_view kBackSuffix = "后页";
-constexpr std::string_view kLayoutFileName = "type.ini";
-constexpr std::string_view kLayoutOnKey = "设置排版";
 constexpr std::string_view kFrontPageSection = "前页图片";
 
 bool Contains(std::string_view text, std::string_view part) { return FindText(text, part) != -1; }
@@ -85,7 +83,8 @@ class BatchRun {
 
  private:
   // Every section of the template in file order, for row r.
-  void RenderCopy(const ImportedTable& table, size_t r, const std::string& base, const std::string& copyPart) {
+  void RenderCopy(const ImportedTable& table, size_t r, const std::string& base,
+                  const std::string& copyPart) {
     layout_ = template_.hasBackPage ? ReadRunLayout(job_.runDirectory) : std::nullopt;
     std::vector<std::string_view> suffixes{""};
     if (template_.hasBackPage && !layout_) suffixes = {kFrontSuffix, kBackSuffix};
@@ -224,6 +223,22 @@ BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector
   return t;
 }
 
+std::vector<std::string> VariableLayerTitles(const std::string& configPath) {
+  std::vector<std::string> sections, titles;
+  ListIniSections(configPath, sections);
+  for (std::string& name : sections) {
+    if (IsVariableLayer(name)) titles.push_back(std::move(name));
+  }
+  return titles;
+}
+
+std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles) {
+  std::vector<TitleColumn> columns;
+  for (const std::string& title : titles)
+    columns.push_back({title, static_cast<int32_t>(columns.size() + 1)});
+  return columns;
+}
+
 std::optional<RunLayout> ReadRunLayout(const std::string& runDirectory) {
   const IniDocument type = IniDocument::Load(JoinPath(runDirectory, kLayoutFileName));
   if (type.Value(kConfigSection, kLayoutOnKey) != "1") return std::nullopt;
@@ -234,7 +249,8 @@ std::optional<RunLayout> ReadRunLayout(const std::string& runDirectory) {
   RunLayout layout;
   layout.width = number(config, kConfigSection, kLayoutWidthKey);
   layout.height = number(config, kConfigSection, kLayoutHeightKey);
-  layout.front = {number(type, kFrontPageSection, kPictureXKey), number(type, kFrontPageSection, kPictureYKey)};
+  layout.front = {number(type, kFrontPageSection, kPictureXKey),
+                  number(type, kFrontPageSection, kPictureYKey)};
   layout.back = {number(type, kBackPageSection, kPictureXKey), number(type, kBackPageSection, kPictureYKey)};
   return layout;
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -36,9 +37,9 @@ struct BatchTemplate {
     kFrontPage,  // "配置": the front page starts
     kPicture,    // a picture layer: the row's picture from the library
     kShape,
-    kBackPage,   // "后页图片" of a template with a back page: the front page is done
-    kQr,         // the row's cell as a QR code
-    kText,       // the row's cell as text
+    kBackPage,  // "后页图片" of a template with a back page: the front page is done
+    kQr,        // the row's cell as a QR code
+    kText,      // the row's cell as text
   };
   struct Section {
     Step step = Step::kText;
@@ -58,6 +59,17 @@ struct BatchTemplate {
 // cells from the column that titleColumns gives its section name (the whole
 // name must match), none when it has no entry.
 BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector<TitleColumn>& titleColumns);
+
+// The variable layers (text and QR layers of both pages) of the working
+// template at configPath, in file order: the import list's column titles.
+std::vector<std::string> VariableLayerTitles(const std::string& configPath);
+// TitleColumnList of those titles: each title with its column number from 1.
+std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles);
+
+// LayoutSettings: "type.ini" in the run directory; [配置] "设置排版" is "1"
+// while a saved layout is in force.
+inline constexpr std::string_view kLayoutFileName = "type.ini";
+inline constexpr std::string_view kLayoutOnKey = "设置排版";
 
 // Where the layout sheet puts a copy's two pages, when page layout is on.
 struct RunLayout {

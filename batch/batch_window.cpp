@@ -52,8 +52,9 @@ class WindowReporter : public BatchReporter {
     InvokeOnWindowThread([w = window_, &text] { SetText(C(w, "透明标签6"), text); });
   }
   void ShowProgress(int64_t finishedCopies) override {
-    InvokeOnWindowThread(
-        [w = window_, finishedCopies] { WriteControlProperty(C(w, "进度条1"), prop::kProgressPosition, finishedCopies); });
+    InvokeOnWindowThread([w = window_, finishedCopies] {
+      WriteControlProperty(C(w, "进度条1"), prop::kProgressPosition, finishedCopies);
+    });
   }
 
  private:
@@ -130,7 +131,9 @@ void ResumeBatchCommand(const EventArgs& e) {
   if (Session().run) Session().run->Resume();
 }
 
-void ChooseSaveFolder(const EventArgs& e) { SetText(C(e.window, "编辑框1"), BrowseForFolder("选择要保存的目录")); }
+void ChooseSaveFolder(const EventArgs& e) {
+  SetText(C(e.window, "编辑框1"), BrowseForFolder("选择要保存的目录"));
+}
 
 void OpenLayoutFromBatchWindow(const EventArgs&) {
   PlayClickSound();
@@ -165,7 +168,9 @@ void StartBatchCommand(const EventArgs& e) {
   job.libraryFolder = session.libraryFolder;
   job.outputFolder = folder;
   const int64_t item = ReadControlProperty(C(window, "组合框2"), prop::kComboCurrent).AsInt();
-  job.formatCode = item >= 0 && item < static_cast<int64_t>(kFormatByItem.size()) ? kFormatByItem[static_cast<size_t>(item)] : 0;
+  job.formatCode = item >= 0 && item < static_cast<int64_t>(kFormatByItem.size())
+                       ? kFormatByItem[static_cast<size_t>(item)]
+                       : 0;
   // The last column titled like "组合框3" names the files; column 0 when none is.
   const std::string naming = Text(C(window, "组合框3"));
   for (size_t i = 0; i < job.table->titles.size(); ++i) {
@@ -180,7 +185,7 @@ void StartBatchCommand(const EventArgs& e) {
   WriteControlProperty(progress, prop::kProgressMaximum, std::max(0, TruncToInt32(total)));
   WriteControlProperty(progress, prop::kProgressPosition, 0);
 
-  InitGraphics();  // text drawing on the worker's boards
+  InitGraphics();                                      // text drawing on the worker's boards
   if (g.BatchThread.joinable()) g.BatchThread.join();  // the last run has returned
   g.BatchStopRequested = false;
   session.run = std::make_shared<BatchRunControl>(g.BatchStopRequested);

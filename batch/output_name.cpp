@@ -25,7 +25,8 @@ std::string OutputBaseName(std::string_view namingCell, int sheetRow) {
   if (base == "." || base == "..") return "_";
   if (base.size() > kMaxOutputBaseBytes) {
     size_t cut = kMaxOutputBaseBytes;
-    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+      --cut;  // not inside a character
     base.resize(cut);
   }
   return base;

@@ -47,7 +47,9 @@ struct CopyName {
   std::string count;     // "" or decimal digits
   std::string copyPart;  // "" or "第n张"
   // base count copy-part suffix: the file name without folder and extension.
-  std::string FileName(std::string_view suffix) const { return base + count + copyPart + std::string(suffix); }
+  std::string FileName(std::string_view suffix) const {
+    return base + count + copyPart + std::string(suffix);
+  }
   // What the status line shows for a finished page: the file name and
   // "已完成！". A front page saved by itself is shown without its count.
   std::string DoneText(std::string_view suffix) const;

@@ -134,6 +134,7 @@ struct Canvas::State {
   Colour text = 0;
   std::optional<Colour> textBackground;
   Picture backgroundPicture;
+  bool backgroundOpaque = false;  // no pixel of backgroundPicture is see-through
   CanvasFont font;
   int writeX = 0;
   int writeY = 0;
@@ -149,6 +150,7 @@ struct Canvas::State {
         text(o.text),
         textBackground(o.textBackground),
         backgroundPicture(o.backgroundPicture),
+        backgroundOpaque(o.backgroundOpaque),
         font(o.font),
         writeX(o.writeX),
         writeY(o.writeY) {
@@ -290,6 +292,14 @@ struct Canvas::State {
   }
 
   void FillBackground() {
+    // A page picture that covers the whole board hides the colour: its rows
+    // are copied as they are (what PaintPicture would give, row by row).
+    if (backgroundOpaque && backgroundPicture.width >= image.width && backgroundPicture.height >= image.height) {
+      for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&image.at(0, y), &backgroundPicture.at(0, y), static_cast<std::size_t>(image.width) * sizeof(Argb));
+      }
+      return;
+    }
     std::fill(image.pixels.begin(), image.pixels.end(), Opaque(background));
     PaintPicture(backgroundPicture, 0, 0, backgroundPicture.width, backgroundPicture.height, std::nullopt);
   }
@@ -330,7 +340,11 @@ void Canvas::Resize(int width, int height) {
 
 Colour Canvas::BackgroundColour() const { return state_->background; }
 void Canvas::SetBackgroundColour(Colour c) { state_->background = c & 0xFFFFFFu; }
-void Canvas::SetBackgroundPicture(const Picture& picture) { state_->backgroundPicture = picture; }
+void Canvas::SetBackgroundPicture(const Picture& picture) {
+  state_->backgroundPicture = picture;
+  state_->backgroundOpaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                         [](Argb p) { return (p >> 24) == 0xFF; });
+}
 const Picture& Canvas::BackgroundPicture() const { return state_->backgroundPicture; }
 
 void Canvas::Clear() {

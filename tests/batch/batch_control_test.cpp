@@ -83,7 +83,8 @@ TEST_F(WindowRun, NamesStayInTheFolderAndNeverRepeat) {
   // The third row's "A1" was written by the second row; ".." becomes "_",
   // which is counted inside the earlier "a_b"; the empty cell of sheet row 7
   // names its file "7".
-  Names expected = {"A.jpg", "A1.jpg", "A11.jpg", "a_b.jpg", "_1.jpg", "7.jpg", longName.substr(0, 198) + ".jpg"};
+  Names expected = {
+      "A.jpg", "A1.jpg", "A11.jpg", "a_b.jpg", "_1.jpg", "7.jpg", longName.substr(0, 198) + ".jpg"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files, expected);
   EXPECT_EQ(test::FilesIn(work_.str()), (Names{"design1", "out", "名单"}));  // nothing beside the folder

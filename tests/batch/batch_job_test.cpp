@@ -2,6 +2,8 @@
 // front and back pages, the layout sheet, picture layers from the library,
 // the status texts in their order, failed files, stop and pause.
 
+#include "batch/batch_job.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "batch/batch_job.h"
 #include "platform/canvas/canvas.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
@@ -51,7 +52,9 @@ class Recorder : public BatchReporter {
   }
 };
 
-Colour At(const std::string& path, int x, int y) { return ColourFromArgb(LoadPicture(ReadFileBytes(path)).at(x, y)); }
+Colour At(const std::string& path, int x, int y) {
+  return ColourFromArgb(LoadPicture(ReadFileBytes(path)).at(x, y));
+}
 
 class BatchJobTest : public ::testing::Test {
  protected:
@@ -74,7 +77,8 @@ class BatchJobTest : public ::testing::Test {
     }
     job_.table = table;
     job_.titleColumns.clear();
-    for (size_t i = 0; i < titles.size(); ++i) job_.titleColumns.push_back({titles[i], static_cast<int32_t>(i + 1)});
+    for (size_t i = 0; i < titles.size(); ++i)
+      job_.titleColumns.push_back({titles[i], static_cast<int32_t>(i + 1)});
   }
   // Runs the job on a worker thread, as the window does.
   BatchOutcome Run() {
@@ -203,7 +207,7 @@ TEST_F(BatchJobTest, ALayoutPutsBothPagesOnOneSheet) {
   const struct {
     int x, y;
     Colour colour;
-  } points[] = {{10, 20, kRed},   {109, 69, kRed},   {110, 20, kWhite}, {150, 100, kBlue},
+  } points[] = {{10, 20, kRed},    {109, 69, kRed},    {110, 20, kWhite},  {150, 100, kBlue},
                 {229, 139, kBlue}, {149, 100, kWhite}, {299, 199, kWhite}, {0, 0, kWhite}};
   for (const auto& p : points) EXPECT_EQ(At(sheet, p.x, p.y), p.colour) << p.x << "," << p.y;
 }
@@ -238,7 +242,8 @@ TEST_F(BatchJobTest, PictureLayersShowEachRowsPictureFromTheLibrary) {
   };
   const auto near = [](Colour a, Colour b) {
     for (int shift : {0, 8, 16}) {
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 40) return false;
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 40)
+        return false;
     }
     return true;
   };
@@ -282,8 +287,8 @@ TEST_F(BatchJobTest, AFileThatCannotBeWrittenIsNeverShownAsDone) {
   const BatchOutcome outcome = Run();
   EXPECT_EQ(outcome.filesWritten, 2);
   EXPECT_EQ(outcome.filesFailed, 1);
-  EXPECT_EQ(recorder_.statuses,
-            (Names{"张三已完成！", "保存失败：李四.png", "王五已完成！", "任务已完成！其中1个文件保存失败！"}));
+  EXPECT_EQ(recorder_.statuses, (Names{"张三已完成！", "保存失败：李四.png", "王五已完成！",
+                                       "任务已完成！其中1个文件保存失败！"}));
   EXPECT_EQ(test::FilesIn(out_), (Names{"张三.png", "李四.png", "王五.png"}));  // and no half-written file
   EXPECT_TRUE(DirectoryExists(Out("李四.png")));
 }
@@ -299,14 +304,17 @@ TEST_F(BatchJobTest, AFullDiskFailsEveryFileAndLeavesNoneBehind) {
     outcome = Run();
   }
   EXPECT_EQ(outcome.filesFailed, 2);
-  EXPECT_EQ(recorder_.statuses, (Names{"保存失败：张三.bmp", "保存失败：李四.bmp", "任务已完成！其中2个文件保存失败！"}));
+  EXPECT_EQ(recorder_.statuses,
+            (Names{"保存失败：张三.bmp", "保存失败：李四.bmp", "任务已完成！其中2个文件保存失败！"}));
   EXPECT_TRUE(test::FilesIn(out_).empty());
 }
 
 TEST_F(BatchJobTest, ASectionWalkFollowsTheRulesInOrder) {
   // "二维码形状" holds "形状" first: a shape. "后页图片" without a picture is
   // no back page. A text layer without a column draws nothing.
-  template_.Front(60, 40, kWhite).Set("二维码形状", "形状", "矩形").Set("二维码形状", "形状颜色", ToText(kRed));
+  template_.Front(60, 40, kWhite)
+      .Set("二维码形状", "形状", "矩形")
+      .Set("二维码形状", "形状颜色", ToText(kRed));
   template_.Set("二维码形状", "形状宽度", "10").Set("二维码形状", "形状高度", "10");
   template_.Set("后页图片", "图片路径", "").Text("备注", 0, 0, kBlack);
   const BatchTemplate t = LoadBatchTemplate(template_.Config(), {{"备注", 1}});

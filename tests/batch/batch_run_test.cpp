@@ -36,7 +36,8 @@ Picture Decoded(const std::string& path) { return LoadPicture(ReadFileBytes(path
 int Distance(Argb a, Colour b) {
   const Colour c = ColourFromArgb(a);
   int d = 0;
-  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  for (int shift : {0, 8, 16})
+    d = std::max(d, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return d;
 }
 
@@ -79,7 +80,8 @@ class CustomerBatch : public test::BatchWindowTest {
     page.SetBackgroundPicture(front);
     page.Clear();
     const char* titles[] = {"姓名", "编号", "数值", "日期", "公式"};
-    for (int i = 0; i < 5; ++i) DrawTextLayer(page, ReadTextLayer(d, titles[i]), cells[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+      DrawTextLayer(page, ReadTextLayer(d, titles[i]), cells[static_cast<size_t>(i)]);
     DrawQrLayer(page, ReadQrLayer(d, "二维码1"), cells[5]);
     return page.Image();
   }

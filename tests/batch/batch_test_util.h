@@ -64,11 +64,17 @@ class TemplateMaker {
     return Set("后页图片", "图片路径", folder_ + "/" + name);
   }
   TemplateMaker& Text(const std::string& title, int x, int y, Colour colour = kBlack, int size = 20) {
-    const std::vector<std::pair<std::string, std::string>> keys = {
-        {"横向居中", "0"},        {"文字加粗", "0"},     {"文字横坐标", ToText(x)},
-        {"文字纵坐标", ToText(y)}, {"文字内容", title},   {"文字字体", "微软雅黑"},
-        {"文字字体大小", ToText(size)}, {"文字字体颜色", ToText(colour)}, {"文字旋转角度", "0"},
-        {"文字换行字数", "0"},    {"文字换行字号", "0"}};
+    const std::vector<std::pair<std::string, std::string>> keys = {{"横向居中", "0"},
+                                                                   {"文字加粗", "0"},
+                                                                   {"文字横坐标", ToText(x)},
+                                                                   {"文字纵坐标", ToText(y)},
+                                                                   {"文字内容", title},
+                                                                   {"文字字体", "微软雅黑"},
+                                                                   {"文字字体大小", ToText(size)},
+                                                                   {"文字字体颜色", ToText(colour)},
+                                                                   {"文字旋转角度", "0"},
+                                                                   {"文字换行字数", "0"},
+                                                                   {"文字换行字号", "0"}};
     for (const auto& [key, value] : keys) Set(title, key, value);
     return *this;
   }
@@ -149,8 +155,12 @@ class BatchWindowTest : public ::testing::Test {
 
   Control C(const char* name) const { return FindControl(window_, name); }
   std::string Status() const { return Text(C("透明标签6")); }
-  int64_t ProgressMaximum() const { return ReadControlProperty(C("进度条1"), prop::kProgressMaximum).AsInt(); }
-  int64_t ProgressPosition() const { return ReadControlProperty(C("进度条1"), prop::kProgressPosition).AsInt(); }
+  int64_t ProgressMaximum() const {
+    return ReadControlProperty(C("进度条1"), prop::kProgressMaximum).AsInt();
+  }
+  int64_t ProgressPosition() const {
+    return ReadControlProperty(C("进度条1"), prop::kProgressPosition).AsInt();
+  }
 
   // Clicks "图形按钮3" and answers its file dialog with tablePath.
   void Import(const std::string& tablePath);

@@ -39,7 +39,8 @@ TEST_F(BatchWindow, AFreshWindowIsReadyForAnImport) {
   EXPECT_EQ(Text(C("编辑框2")), "1");
   EXPECT_EQ(Text(C("编辑框1")), "");
   EXPECT_FALSE(Visible(C("图片框1")));
-  for (const char* name : {"图形按钮6", "图形按钮5", "图形按钮10", "组合框1"}) EXPECT_FALSE(Enabled(C(name))) << name;
+  for (const char* name : {"图形按钮6", "图形按钮5", "图形按钮10", "组合框1"})
+    EXPECT_FALSE(Enabled(C(name))) << name;
   for (const char* name : {"图形按钮3", "图形按钮4", "图形按钮8", "图形按钮1", "组合框3"}) {
     EXPECT_TRUE(Enabled(C(name))) << name;
   }
@@ -169,7 +170,8 @@ class ImportRefusal : public test::BatchWindowTest {
     for (int i = 0; i < ListViewColumnCount(list); ++i) s.columns.push_back(ListViewColumnTitle(list, i));
     for (int i = 0; i < ListViewItemCount(list); ++i) s.rows.push_back(ListViewGetItemText(list, i, 0));
     for (int i = 0; i < ComboItemCount(C("组合框3")); ++i) s.naming.push_back(ComboItemText(C("组合框3"), i));
-    for (int i = 0; i < ComboItemCount(C("组合框1")); ++i) s.pictureNaming.push_back(ComboItemText(C("组合框1"), i));
+    for (int i = 0; i < ComboItemCount(C("组合框1")); ++i)
+      s.pictureNaming.push_back(ComboItemText(C("组合框1"), i));
     s.temp = test::FilesIn(GetTempDirectory());
     s.status = Status();
     s.library = Session().libraryFolder;

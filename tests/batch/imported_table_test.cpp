@@ -1,12 +1,13 @@
 // Reading the rows of an imported table: where the table ends, which cells a
 // row keeps, columns by position.
 
+#include "batch/imported_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "batch/imported_table.h"
 #include "platform/sheet/xls_writer.h"
 #include "tests/support/test_support.h"
 

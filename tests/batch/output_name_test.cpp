@@ -1,12 +1,12 @@
 // Output names: the used-names count, copy parts, safe bases and names that
 // never repeat within a run.
 
+#include "batch/output_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "batch/output_name.h"
 
 namespace tuvexa {
 namespace {
@@ -18,9 +18,9 @@ TEST(CountOccurrences, CountsWithoutOverlapIgnoringAsciiCase) {
     bool caseSensitive;
     int32_t count;
   } cases[] = {
-      {"abcabc", "abc", false, 2}, {"aaaa", "aa", false, 2},    {"aaa", "aa", false, 1},
-      {"TOMtom", "tom", false, 2}, {"TOMtom", "tom", true, 1},  {"小张张", "张", false, 2},
-      {"", "a", false, 0},         {"abc", "", false, 0},       {"ab", "abc", false, 0},
+      {"abcabc", "abc", false, 2}, {"aaaa", "aa", false, 2},   {"aaa", "aa", false, 1},
+      {"TOMtom", "tom", false, 2}, {"TOMtom", "tom", true, 1}, {"小张张", "张", false, 2},
+      {"", "a", false, 0},         {"abc", "", false, 0},      {"ab", "abc", false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CountOccurrences(c.text, c.part, c.caseSensitive), c.count) << c.text << " / " << c.part;
@@ -94,7 +94,8 @@ TEST(OutputNamer, CountsRepeatedBasesByTheUsedNames) {
       {"letter case: counted", {{"TOM", ""}, {"tom", ""}, {"TOM", ""}}, {"TOM", "tom", "TOM2"}},
       // "A1" is not a used base, but the second "A" was written as "A1".
       {"a count that meets a name", {{"A", ""}, {"A", ""}, {"A1", ""}}, {"A", "A1", "A11"}},
-      {"raised past every written name", {{"a", ""}, {"a", ""}, {"a1", ""}, {"a", ""}, {"a11", ""}},
+      {"raised past every written name",
+       {{"a", ""}, {"a", ""}, {"a1", ""}, {"a", ""}, {"a11", ""}},
        {"a", "a1", "a11", "a3", "a111"}},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,12 @@
 // The picture library: which file a row's key and a layer's number find.
 
+#include "batch/picture_library.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "batch/picture_library.h"
 #include "platform/sys/files.h"
 #include "tests/support/test_support.h"
 
@@ -57,7 +58,8 @@ TEST_F(Library, KeysNeverReachOutsideTheLibrary) {
   MakeDirectory(folder_ + "/sub");
   test::WriteAll(folder_ + "/sub/a1.jpg", std::string("x"));
   Add("..1.jpg");
-  for (const std::string& key : std::vector<std::string>{"../secret", "sub/a", "sub\\a", "..", std::string("a\0b", 3)}) {
+  for (const std::string& key :
+       std::vector<std::string>{"../secret", "sub/a", "sub\\a", "..", std::string("a\0b", 3)}) {
     EXPECT_EQ(Found(key, "1"), "") << key;
   }
   PictureLibrary none("");

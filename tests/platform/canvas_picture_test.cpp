@@ -132,6 +132,21 @@ TEST(CanvasPicture, ClearShowsTheBackgroundPictureOverTheBackgroundColour) {
   EXPECT_EQ(Map(c), (std::vector<std::string>{"....", "....", "...."}));
 }
 
+TEST(CanvasPicture, ClearWithAPictureCoveringTheBoard) {
+  // Opaque and larger than the board: its top left part, nothing of the colour.
+  Canvas c(3, 2, 0x808080);
+  c.SetBackgroundPicture(Sketch({"rgbk", "kwrg", "bbbb"}));
+  c.DrawPicture(Sketch({"www", "www"}), 0, 0);
+  c.Clear();
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rgb", "kwr"}));
+  // One see-through pixel: the colour shows there, as under a smaller picture.
+  Picture clear = Sketch({"rgb", "kwr"});
+  clear.at(0, 1) = 0x00000000u;
+  c.SetBackgroundPicture(clear);
+  c.Clear();
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rgb", ".wr"}));
+}
+
 TEST(CanvasPicture, ResizeKeepsTheDrawingAtTheTopLeft) {
   Canvas c(3, 2, 0x808080);
   c.DrawPicture(Sketch({"rgb", "kwr"}), 0, 0);
