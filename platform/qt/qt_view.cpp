@@ -713,6 +713,7 @@ class QtView : public QObject, public ui::View {
         list->setColumnCount(std::max(1, columns));
         QStringList titles;
         for (int i = 0; i < columns; ++i) titles << Q(ListViewColumnTitle(c, i));
+        if (titles.isEmpty()) titles << QString();  // no column yet: a blank header, not Qt's "1"
         list->setHeaderLabels(titles);
         for (int i = 0; i < columns; ++i) list->setColumnWidth(i, ListViewColumnWidth(c, i));
         for (const auto& row : ui::ListViewRows(c)) {
