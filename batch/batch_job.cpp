@@ -27,6 +27,9 @@ constexpr std::string_view kFrontPageSection = "前页图片";
 
 bool Contains(std::string_view text, std::string_view part) { return FindText(text, part) != -1; }
 
+// Waits, handling the calling thread's window events when it is the window thread.
+void DelayPumping(int milliseconds) { PauseProcessingEvents(milliseconds); }
+
 int PictureSide(double value) {
   return TruncToInt32(std::clamp(value, 0.0, static_cast<double>(kMaxPictureSide)));
 }
@@ -45,8 +48,8 @@ class BatchRun {
         control_(control),
         template_(LoadBatchTemplate(job.templateConfig, job.titleColumns)),
         library_(job.libraryFolder),
-        namer_(job.usedNames),
-        format_(FindImageFormat(job.formatCode)) {
+        format_(FindImageFormat(job.formatCode)),
+        namer_(job.usedNames, format_ ? format_->extension : "") {
     // The page boards keep their picture as background; clearing one starts a page.
     front_.Resize(template_.front.width, template_.front.height);
     front_.SetBackgroundPicture(template_.front);
@@ -64,7 +67,7 @@ class BatchRun {
       for (size_t i = 0; i < table.titles.size(); ++i) {
         if (table.titles[i] == settings.pictureKeyTitle) keyColumn = static_cast<int>(i);
       }
-      pictureKey_ = keyColumn < 0 ? std::string() : table.Cell(r, keyColumn);
+      pictureKeyCell_ = keyColumn < 0 ? std::string() : table.Cell(r, keyColumn);
       rowPictures_.clear();
       const std::string base = OutputBaseName(table.Cell(r, job_.nameColumn), table.sheetRows[r]);
       for (int c = 1; c <= copies; ++c) {
@@ -97,10 +100,10 @@ class BatchRun {
           page->Clear();
           break;
         case BatchTemplate::Step::kPicture:
-          DrawPictureLayer(*page, std::get<PictureLayer>(s.layer), RowPicture(s.pictureNumber));
+          RenderPictureLayer(*page, s);
           break;
         case BatchTemplate::Step::kShape:
-          DrawShapeLayer(*page, std::get<ShapeLayer>(s.layer));
+          RenderShapeLayer(*page, s);
           break;
         case BatchTemplate::Step::kBackPage:
           FinishFrontPage(*page);
@@ -108,15 +111,38 @@ class BatchRun {
           page->Clear();
           break;
         case BatchTemplate::Step::kQr:
-          DrawQrLayer(*page, std::get<QrLayer>(s.layer), table.Cell(r, s.column));
+          RenderQrLayer(*page, s, GetLayerCell(table, s, r));
           break;
         case BatchTemplate::Step::kText:
-          DrawTextLayer(*page, std::get<TextLayer>(s.layer), table.Cell(r, s.column));
+          RenderTextLayer(*page, s, GetLayerCell(table, s, r));
           break;
       }
     }
     FinishRowCopy(*page);
     namer_.FinishCopy(name_);
+  }
+
+  // The layers of a row, drawn by the same rules as the designer's page:
+  // text and QR layers show the row's cell, a picture layer the row's
+  // picture from the library.
+  static const std::string& GetLayerCell(const ImportedTable& table, const BatchTemplate::Section& s,
+                                         size_t r) {
+    return table.Cell(r, s.column);
+  }
+  static void RenderTextLayer(Canvas& page, const BatchTemplate::Section& s, const std::string& cell) {
+    DrawTextLayer(page, std::get<TextLayer>(s.layer), cell);
+  }
+  // A cell the QR encoder refuses (blank, or too long for a symbol) leaves
+  // the layer out of this page only.
+  static void RenderQrLayer(Canvas& page, const BatchTemplate::Section& s, const std::string& cell) {
+    DrawQrLayer(page, std::get<QrLayer>(s.layer), cell);
+  }
+  static void RenderShapeLayer(Canvas& page, const BatchTemplate::Section& s) {
+    DrawShapeLayer(page, std::get<ShapeLayer>(s.layer));
+  }
+  // No picture in the library for the row: the layer is left out of this page.
+  void RenderPictureLayer(Canvas& page, const BatchTemplate::Section& s) {
+    DrawPictureLayer(page, std::get<PictureLayer>(s.layer), RowPicture(s.pictureNumber));
   }
 
   void FinishFrontPage(const Canvas& page) {
@@ -127,7 +153,7 @@ class BatchRun {
     } else {
       Save(page, kFrontSuffix);
     }
-    PauseProcessingEvents(kFrontBackPauseMilliseconds);
+    DelayPumping(kFrontBackPauseMilliseconds);
   }
 
   void FinishRowCopy(const Canvas& page) {
@@ -158,7 +184,7 @@ class BatchRun {
   const Picture& RowPicture(const std::string& number) {
     auto it = rowPictures_.find(number);
     if (it == rowPictures_.end()) {
-      const std::string path = library_.Find(pictureKey_, number);
+      const std::string path = library_.Find(pictureKeyCell_, number);
       it = rowPictures_.emplace(number, path.empty() ? Picture() : LoadPicture(ReadFileBytes(path))).first;
     }
     return it->second;
@@ -169,12 +195,12 @@ class BatchRun {
   BatchRunControl& control_;
   const BatchTemplate template_;
   PictureLibrary library_;
-  OutputNamer namer_;
   const ImageFormat* format_;
+  OutputNamer namer_;
   Canvas front_, back_, sheet_;
   std::optional<RunLayout> layout_;  // of the copy under way
   CopyName name_;                    // of the copy under way
-  std::string pictureKey_;           // of the row under way
+  std::string pictureKeyCell_;       // of the row under way
   std::map<std::string, Picture> rowPictures_;
   int64_t finishedCopies_ = 0;
   BatchOutcome outcome_;

@@ -121,15 +121,19 @@ void FollowSettingsPanel(const EventArgs& e) {
   SetTop(panel, TruncToInt32(top));
 }
 
-void PauseBatchCommand(const EventArgs& e) {
-  ShowPauseButton(e.window, false);
-  if (Globals().BatchRunActive && Session().run) Session().run->Pause();
+void SwapBatchToggleButtons(const EventArgs& e) {
+  const bool pause = e.control == C(e.window, "图形按钮5");
+  ShowPauseButton(e.window, !pause);
+  const std::shared_ptr<BatchRunControl>& run = Session().run;
+  if (!run) return;
+  if (!pause) {
+    run->Resume();
+  } else if (Globals().BatchRunActive) {
+    run->Pause();
+  }
 }
 
-void ResumeBatchCommand(const EventArgs& e) {
-  ShowPauseButton(e.window, true);
-  if (Session().run) Session().run->Resume();
-}
+void IgnoreEvent(const EventArgs&) {}
 
 void ChooseSaveFolder(const EventArgs& e) {
   SetText(C(e.window, "编辑框1"), BrowseForFolder("选择要保存的目录"));
@@ -216,10 +220,10 @@ void RegisterBatchWindowHandlers() {
     RegisterHandler(w, handle, Event::RightMouseReleased, EndSettingsPanelDrag);
   }
   RegisterHandler(w, "时钟1", Event::TimerTick, FollowSettingsPanel);
-  RegisterHandler(w, "图形按钮5", Event::Clicked, PauseBatchCommand);
-  RegisterHandler(w, "图形按钮9", Event::Clicked, ResumeBatchCommand);
+  RegisterHandler(w, "图形按钮5", Event::Clicked, SwapBatchToggleButtons);
+  RegisterHandler(w, "图形按钮9", Event::Clicked, SwapBatchToggleButtons);
   RegisterHandler(w, "图形按钮1", Event::Clicked, ChooseSaveFolder);
-  RegisterHandler(w, "组合框1", Event::ListItemSelected, [](const EventArgs&) {});
+  RegisterHandler(w, "组合框1", Event::ListItemSelected, IgnoreEvent);
   RegisterHandler(w, "图形按钮10", Event::Clicked, OpenLayoutFromBatchWindow);
   RegisterHandler(w, "图形按钮4", Event::Clicked, StartBatchCommand);
   RegisterHandler(w, "图形按钮6", Event::Clicked, StopBatchCommand);

@@ -1,5 +1,6 @@
 #include "batch/output_name.h"
 
+#include "batch/save_image.h"
 #include "platform/text/text.h"
 
 namespace tuvexa {
@@ -46,7 +47,12 @@ std::string MakeOutputName(std::string_view folder, const CopyName& name, std::s
   return std::string(folder) + "/" + name.FileName(suffix);
 }
 
-OutputNamer::OutputNamer(std::string usedNames) : usedNames_(std::move(usedNames)) {}
+OutputNamer::OutputNamer(std::string usedNames, std::string extension)
+    : usedNames_(std::move(usedNames)), extension_(std::move(extension)) {}
+
+std::string OutputNamer::FileOf(const CopyName& name, std::string_view suffix) const {
+  return CompleteImagePath(name.FileName(suffix), extension_);
+}
 
 CopyName OutputNamer::BeginCopy(const std::string& base, const std::string& copyPart,
                                 const std::vector<std::string_view>& suffixes) {
@@ -55,13 +61,13 @@ CopyName OutputNamer::BeginCopy(const std::string& base, const std::string& copy
   if (FindText(usedNames_, base) != -1) count = CountOccurrences(usedNames_, base);
   const auto taken = [&] {
     for (std::string_view suffix : suffixes) {
-      if (written_.count(name.FileName(suffix))) return true;
+      if (written_.count(FileOf(name, suffix))) return true;
     }
     return false;
   };
   name.count = count > 0 ? ToText(count) : std::string();
   while (taken()) name.count = ToText(++count);
-  for (std::string_view suffix : suffixes) written_.insert(name.FileName(suffix));
+  for (std::string_view suffix : suffixes) written_.insert(FileOf(name, suffix));
   return name;
 }
 

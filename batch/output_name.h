@@ -62,8 +62,9 @@ std::string MakeOutputName(std::string_view folder, const CopyName& name, std::s
 class OutputNamer {
  public:
   // usedNames: UsedNameList as the run finds it (a stopped run leaves its
-  // bases there for the next run).
-  explicit OutputNamer(std::string usedNames = {});
+  // bases there for the next run). extension: the format's, as the image
+  // saver completes a name with it ("a.jpg" stays "a.jpg").
+  explicit OutputNamer(std::string usedNames = {}, std::string extension = {});
 
   // Chooses the count of a row copy whose pages get the given suffixes ("" for
   // one page or a layout sheet; "前页" and "后页" for the pages of a two-page
@@ -76,8 +77,11 @@ class OutputNamer {
   const std::string& UsedNames() const { return usedNames_; }
 
  private:
+  std::string FileOf(const CopyName& name, std::string_view suffix) const;
+
   std::string usedNames_;
-  std::unordered_set<std::string> written_;  // file names of this run, without extension
+  std::string extension_;
+  std::unordered_set<std::string> written_;  // the file names of this run
 };
 
 }  // namespace tuvexa

@@ -104,6 +104,14 @@ TEST(OutputNamer, CountsRepeatedBasesByTheUsedNames) {
   }
 }
 
+TEST(OutputNamer, NamesThatEndInTheExtensionAreCompletedFirst) {
+  // The image saver keeps "a.jpg" as it is, so the base "a.jpg" meets the
+  // file of the base "a".
+  OutputNamer namer("", ".jpg");
+  EXPECT_EQ(Names(namer, {{"a", ""}, {"a.jpg", ""}, {"A.JPG", ""}}),
+            (std::vector<std::string>{"a", "a.jpg1", "A.JPG"}));
+}
+
 TEST(OutputNamer, FrontAndBackPagesShareTheirCount) {
   OutputNamer namer("Y");  // Y was used once before, by a stopped run
   const CopyName name = namer.BeginCopy("Y", "", {"前页", "后页"});
