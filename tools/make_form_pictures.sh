@@ -50,19 +50,25 @@ tile developer_tutorial '#3f7fd6' "circle 80,80 80,36  fill white stroke-width 1
 # User tutorial: a picture with a play mark.
 tile user_tutorial '#2f9e73' "roundrectangle 36,46 124,114 8,8  fill white stroke-width 1 polygon 70,62 70,98 100,80"
 
-# The small top-right buttons, 33 x 17: close (a cross) and back (an arrow).
-small() {
-  local name=$1 base=$2 glyph=$3 state fill
+# A rounded plate of the given size in `base`, lighter when hot, darker when
+# pressed, with whatever the remaining ImageMagick arguments draw on it.
+plate() {
+  local name=$1 base=$2 size=$3 state fill
+  shift 3
+  local w=${size%x*} h=${size#*x}
   for state in normal hot pressed; do
     case $state in
       normal) fill=$base ;;
       hot) fill=$("$IM" xc:"$base" -modulate 130,100,100 -format '#%[hex:u.p{0,0}]' info:) ;;
       pressed) fill=$("$IM" xc:"$base" -modulate 75,100,100 -format '#%[hex:u.p{0,0}]' info:) ;;
     esac
-    out -size 33x17 xc:none -fill "$fill" -draw 'roundrectangle 0,0 32,16 4,4' \
-      -stroke white -strokewidth 2 -fill none -draw "$glyph" "${name}_${state}.png"
+    out -size "$size" xc:none -fill "$fill" -draw "roundrectangle 0,0 $((w - 1)),$((h - 1)) 4,4" "$@" \
+      "${name}_${state}.png"
   done
 }
+
+# The small top-right buttons, 33 x 17: close (a cross) and back (an arrow).
+small() { plate "$1" "$2" 33x17 -stroke white -strokewidth 2 -fill none -draw "$3"; }
 small close '#c0392b' "line 12,4 21,12  line 21,4 12,12"
 small back '#56607a' "line 10,8 23,8  line 10,8 15,3  line 10,8 15,13"
 
@@ -100,19 +106,9 @@ toolbutton qr "fill none rectangle 8,4 13,9  rectangle 19,4 24,9  rectangle 8,15
 # Shape tool: a circle behind a square.
 toolbutton shape "fill none circle 13,11 13,5  fill FG rectangle 16,12 24,20"
 
-# A picture button whose caption is a text: a rounded plate in three pictures.
+# A picture button whose caption is a text: a plate with the text in white.
 caption() {
-  local name=$1 text=$2 size=$3 base=$4 state fill
-  for state in normal hot pressed; do
-    case $state in
-      normal) fill=$base ;;
-      hot) fill=$("$IM" xc:"$base" -modulate 130,100,100 -format '#%[hex:u.p{0,0}]' info:) ;;
-      pressed) fill=$("$IM" xc:"$base" -modulate 75,100,100 -format '#%[hex:u.p{0,0}]' info:) ;;
-    esac
-    local w=${size%x*} h=${size#*x}
-    out -size "$size" xc:none -fill "$fill" -draw "roundrectangle 0,0 $((w - 1)),$((h - 1)) 4,4" \
-      -font "$FONT" -pointsize 12 -fill white -gravity center -annotate +0+0 "$text" "${name}_${state}.png"
-  done
+  plate "$1" "$4" "$3" -font "$FONT" -pointsize 12 -fill white -gravity center -annotate +0+0 "$2"
 }
 # The designer's menu buttons: plain text on the top bar until touched.
 menubutton() {

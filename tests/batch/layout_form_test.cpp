@@ -6,50 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <climits>
-#include <functional>
 #include <string>
 
 #include "app/start.h"
 #include "app/windows.h"
 #include "batch/layout_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/sys/embedded.h"
 #include "platform/ui/decode.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/view.h"
+#include "tests/support/form_check.h"
 
 namespace tuvexa {
 namespace {
 
 using K = ControlKind;
-
-constexpr int kAny = INT_MIN;  // a side of a place the window's description leaves open
-
-struct Place {
-  int left = kAny, top = kAny, width = kAny, height = kAny;
-};
-constexpr Place kUnplaced{};
-
-enum Shown { kHidden, kShown };
-enum Able { kDisabled, kEnabled };
-
-struct Expected {
-  const char* name;
-  K kind;
-  const char* parent;  // "" = the window
-  Place place;
-  const char* text;  // nullptr: not checked
-  Shown shown;
-  Able able;
-};
-
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-Bytes FileBytes(const char* file) {
-  const auto span = EmbeddedFile(file);
-  return Bytes(span.begin(), span.end());
-}
+using test::Blanks;
+using test::EmbeddedBytes;
+using test::ExpectControl;
+using test::kDisabled;
+using test::kEnabled;
+using test::kHidden;
+using test::kShown;
+using test::kUnplaced;
+using Expected = test::ExpectedControl;
 
 class LayoutForm : public ::testing::Test {
  protected:
@@ -113,25 +93,7 @@ TEST_F(LayoutForm, EveryControlStandsWhereItBelongs) {
       {"时钟1", K::Timer, "", kUnplaced, nullptr, kShown, kEnabled},
       {"气球提示框1", K::BalloonTip, "", kUnplaced, nullptr, kShown, kEnabled},
   };
-  for (const Expected& e : table) {
-    SCOPED_TRACE(e.name);
-    const Control c = C(e.name);
-    ASSERT_TRUE(c);
-    EXPECT_EQ(ui::KindOf(c), e.kind);
-    const Control parent = ui::ParentOf(c);
-    EXPECT_EQ(parent == window_ ? std::string() : ui::NameOf(parent), e.parent);
-    if (e.place.left != kAny) {
-      EXPECT_EQ(Left(c), e.place.left);
-      EXPECT_EQ(Top(c), e.place.top);
-      EXPECT_EQ(Width(c), e.place.width);
-      EXPECT_EQ(Height(c), e.place.height);
-    }
-    if (e.text) {
-      EXPECT_EQ(Text(c), e.text);
-    }
-    EXPECT_EQ(Visible(c), e.shown == kShown);
-    EXPECT_EQ(Enabled(c), e.able == kEnabled);
-  }
+  for (const Expected& e : table) ExpectControl(window_, e);
   // The spaced captions, blanks counted.
   EXPECT_EQ(Text(C("字体标签13")), "X：" + Blanks(16) + "Y：");
   EXPECT_EQ(Text(C("字体标签12")), "宽度：" + Blanks(10) + "高度：" + Blanks(8));
@@ -147,7 +109,8 @@ TEST_F(LayoutForm, SizeAndCoordinateEditsStartWithTheUnfocusedLook) {
 }
 
 TEST_F(LayoutForm, AxisLocksStartFollowingAndButtonsCarryPictures) {
-  const Bytes follow = FileBytes(layout::kAxisFollowImage), locked = FileBytes(layout::kAxisLockedImage);
+  const Bytes follow = EmbeddedBytes(layout::kAxisFollowImage),
+              locked = EmbeddedBytes(layout::kAxisLockedImage);
   EXPECT_NE(follow, locked);
   for (const Bytes* picture : {&follow, &locked}) {
     const Picture p = ui::DecodePicture(*picture);
@@ -206,23 +169,7 @@ TEST(LayoutWidgets, EveryShownKindGetsAWidgetInItsPlace) {
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(top->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(top->geometry(), QRect(50, 50, 1321, 920));
-  int widgets = 0;
-  std::function<void(Control)> visit = [&](Control c) {
-    for (Control child : ui::ChildrenOf(c)) {
-      const std::string name = ui::NameOf(child);
-      QWidget* w = PeerWidget(child);
-      if (IsNonVisual(ui::KindOf(child))) {
-        EXPECT_EQ(w, nullptr) << name;
-        continue;
-      }
-      ASSERT_NE(w, nullptr) << name;
-      ++widgets;
-      EXPECT_EQ(w->geometry(), QRect(Left(child), Top(child), Width(child), Height(child))) << name;
-      EXPECT_EQ(w->isHidden(), !Visible(child)) << name;
-      visit(child);
-    }
-  };
-  visit(window);
+  const int widgets = test::ExpectWidgetsMatchModel(window);
   EXPECT_EQ(widgets, 33);
   CloseFormWindow(window);
   ProcessPendingEvents();

@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 #include <QWidget>
-#include <climits>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,73 +15,28 @@
 #include "app/windows.h"
 #include "designer/designer_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/sys/embedded.h"
 #include "platform/ui/decode.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/view.h"
+#include "tests/support/form_check.h"
 #include "tests/support/qr_decode.h"
 
 namespace tuvexa {
 namespace {
 
 using K = ControlKind;
-
-constexpr int kAny = INT_MIN;  // a side of a place the window's description leaves open
-
-struct Place {
-  int left = kAny, top = kAny, width = kAny, height = kAny;
-};
-constexpr Place kUnplaced{};
-
-enum Shown { kHidden, kShown };
-enum Able { kDisabled, kEnabled };
-
-struct Expected {
-  const char* name;
-  K kind;
-  const char* parent;  // "" = the window
-  Place place;
-  const char* text;  // nullptr: not checked
-  Shown shown;
-  Able able;
-};
-
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-Bytes FileBytes(const char* file) {
-  const auto span = EmbeddedFile(file);
-  return Bytes(span.begin(), span.end());
-}
-
-std::string ParentName(Control c) {
-  const Control p = ui::ParentOf(c);
-  return ui::KindOf(p) == K::Window ? std::string() : ui::NameOf(p);
-}
-
-void ExpectControl(Control window, const Expected& e) {
-  SCOPED_TRACE(e.name);
-  const Control c = FindControl(window, e.name);
-  ASSERT_TRUE(c);
-  EXPECT_EQ(ui::KindOf(c), e.kind);
-  EXPECT_EQ(ParentName(c), e.parent);
-  if (e.place.left != kAny) {
-    EXPECT_EQ(Left(c), e.place.left);
-  }
-  if (e.place.top != kAny) {
-    EXPECT_EQ(Top(c), e.place.top);
-  }
-  if (e.place.width != kAny) {
-    EXPECT_EQ(Width(c), e.place.width);
-  }
-  if (e.place.height != kAny) {
-    EXPECT_EQ(Height(c), e.place.height);
-  }
-  if (e.text) {
-    EXPECT_EQ(Text(c), e.text);
-  }
-  EXPECT_EQ(Visible(c), e.shown == kShown);
-  EXPECT_EQ(Enabled(c), e.able == kEnabled);
-}
+using test::Blanks;
+using test::EmbeddedBytes;
+using test::ExpectControl;
+using test::kAnySide;
+using test::kDisabled;
+using test::kEnabled;
+using test::kHidden;
+using test::kShown;
+using test::kUnplaced;
+using test::ParentName;
+using Expected = test::ExpectedControl;
+constexpr int kAny = kAnySide;
 
 class DesignerForm : public ::testing::Test {
  protected:
@@ -343,7 +296,7 @@ TEST_F(DesignerForm, HiddenMenusHoldTheirItemsShortcutsAndStates) {
     const char* menu;
     const char* item;
     const char* shortcut;
-    Able able;
+    test::FormAble able;
   } items[] = {
       {"文件", "新建图片", "Ctrl+N", kEnabled},  {"文件", "新建图层", "Ctrl+M", kEnabled},
       {"文件", "打开模板", "Ctrl+O", kEnabled},  {"文件", "保存模板", "Ctrl+S", kEnabled},
@@ -430,8 +383,8 @@ TEST_F(DesignerForm, PageToolStartsSelectedAndTheLayerToolsDoNot) {
   };
   for (const Tool& t : tools) {
     SCOPED_TRACE(t.button);
-    const Bytes normal = FileBytes(t.pictures.normal), hot = FileBytes(t.pictures.hot),
-                selected = FileBytes(t.pictures.selected);
+    const Bytes normal = EmbeddedBytes(t.pictures.normal), hot = EmbeddedBytes(t.pictures.hot),
+                selected = EmbeddedBytes(t.pictures.selected);
     ASSERT_FALSE(normal.empty());
     ASSERT_FALSE(hot.empty());
     ASSERT_FALSE(selected.empty());
@@ -447,9 +400,10 @@ TEST_F(DesignerForm, PageToolStartsSelectedAndTheLayerToolsDoNot) {
 }
 
 TEST_F(DesignerForm, AxisLocksFollowAndEyedroppersAreIdleAtStart) {
-  const Bytes follow = FileBytes(designer::kAxisFollowImage), locked = FileBytes(designer::kAxisLockedImage);
-  const Bytes idle = FileBytes(designer::kEyedropperIdleImage),
-              active = FileBytes(designer::kEyedropperActiveImage);
+  const Bytes follow = EmbeddedBytes(designer::kAxisFollowImage),
+              locked = EmbeddedBytes(designer::kAxisLockedImage);
+  const Bytes idle = EmbeddedBytes(designer::kEyedropperIdleImage),
+              active = EmbeddedBytes(designer::kEyedropperActiveImage);
   for (const Bytes* picture : {&follow, &locked, &idle, &active}) {
     const Picture p = ui::DecodePicture(*picture);
     EXPECT_EQ(p.width, 26);
@@ -520,25 +474,7 @@ TEST(DesignerWidgets, EveryShownKindGetsAWidgetInItsPlace) {
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(top->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(top->geometry(), QRect(50, 50, 1321, 920));
-  int widgets = 0;
-  std::function<void(Control)> visit = [&](Control c) {
-    for (Control child : ui::ChildrenOf(c)) {
-      const std::string name = ui::NameOf(child);
-      QWidget* w = PeerWidget(child);
-      if (IsNonVisual(ui::KindOf(child))) {
-        EXPECT_EQ(w, nullptr) << name;
-        continue;
-      }
-      ASSERT_NE(w, nullptr) << name;
-      ++widgets;
-      EXPECT_EQ(w->geometry(), QRect(Left(child), Top(child), Width(child), Height(child))) << name;
-      EXPECT_EQ(w->isHidden(), !Visible(child)) << name;
-      EXPECT_EQ(w->isEnabled(), Enabled(child) && (!w->parentWidget() || w->parentWidget()->isEnabled()))
-          << name;
-      visit(child);
-    }
-  };
-  visit(window);
+  const int widgets = test::ExpectWidgetsMatchModel(window);
   EXPECT_GT(widgets, 100);
   auto* kinds = qobject_cast<QComboBox*>(PeerWidget(FindControl(window, "形状组合框")));
   ASSERT_NE(kinds, nullptr);
