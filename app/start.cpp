@@ -4,6 +4,8 @@
 #include "app/launcher.h"
 #include "app/tutorials.h"
 #include "app/windows.h"
+#include "batch/layout_window.h"
+#include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -15,7 +17,9 @@ void FreeProgramGlobals() { FreeGlobals(); }
 void RegisterWindowHandlers() {
   RegisterLauncherHandlers();
   RegisterTutorialsHandlers();
-  // The designer, batch and layout windows bind theirs here as they come.
+  RegisterDesignerWindowHandlers();
+  RegisterLayoutWindowHandlers();
+  // The batch window binds its handlers here as it comes.
 }
 
 int StartProgram() {
