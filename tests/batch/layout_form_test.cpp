@@ -12,7 +12,7 @@
 #include "app/windows.h"
 #include "batch/layout_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/ui/decode.h"
+#include "platform/image/image.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/view.h"
 #include "tests/support/form_check.h"
@@ -113,7 +113,7 @@ TEST_F(LayoutForm, AxisLocksStartFollowingAndButtonsCarryPictures) {
               locked = EmbeddedBytes(layout::kAxisLockedImage);
   EXPECT_NE(follow, locked);
   for (const Bytes* picture : {&follow, &locked}) {
-    const Picture p = ui::DecodePicture(*picture);
+    const Picture p = LoadPicture(*picture);
     EXPECT_EQ(p.width, 26);
     EXPECT_EQ(p.height, 26);
   }
@@ -123,7 +123,7 @@ TEST_F(LayoutForm, AxisLocksStartFollowingAndButtonsCarryPictures) {
   }
   for (const char* button :
        {"图形按钮5", "图形按钮16", "图形按钮1", "图形按钮2", "图形按钮8", "图形按钮19"}) {
-    const Picture p = ui::DecodePicture(PictureBytes(C(button), prop::kButtonNormal));
+    const Picture p = LoadPicture(PictureBytes(C(button), prop::kButtonNormal));
     EXPECT_EQ(p.width, Width(C(button))) << button;
     EXPECT_EQ(p.height, Height(C(button))) << button;
   }

@@ -15,7 +15,7 @@
 #include "app/windows.h"
 #include "designer/designer_window.h"
 #include "platform/qt/qt_view.h"
-#include "platform/ui/decode.h"
+#include "platform/image/image.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/view.h"
 #include "tests/support/form_check.h"
@@ -161,7 +161,7 @@ TEST_F(DesignerForm, PicturePaneAndPictureBox) {
   for (const Expected& e : table) ExpectControl(window_, e);
   EXPECT_EQ(ComboItemCount(C("图片组合框")), 0);
   // A placeholder picture until one is chosen.
-  const Picture placeholder = ui::DecodePicture(PictureBytes(C("图片框1"), prop::kPictureBoxPicture));
+  const Picture placeholder = LoadPicture(PictureBytes(C("图片框1"), prop::kPictureBoxPicture));
   EXPECT_GT(placeholder.width, 0);
   EXPECT_GT(placeholder.height, 0);
 }
@@ -198,7 +198,7 @@ TEST_F(DesignerForm, QrPaneFromLeftToRightAndItsBox) {
 }
 
 TEST_F(DesignerForm, QrBoxStartsWithASampleCodeThatAnIndependentDecoderReads) {
-  const Picture sample = ui::DecodePicture(PictureBytes(C("二维码"), prop::kPictureBoxPicture));
+  const Picture sample = LoadPicture(PictureBytes(C("二维码"), prop::kPictureBoxPicture));
   EXPECT_EQ(sample.width, 150);
   EXPECT_EQ(sample.height, 150);
   EXPECT_EQ(test::DecodeQrCodes(sample), (std::vector<std::string>{"Tuvexa"}));
@@ -405,7 +405,7 @@ TEST_F(DesignerForm, AxisLocksFollowAndEyedroppersAreIdleAtStart) {
   const Bytes idle = EmbeddedBytes(designer::kEyedropperIdleImage),
               active = EmbeddedBytes(designer::kEyedropperActiveImage);
   for (const Bytes* picture : {&follow, &locked, &idle, &active}) {
-    const Picture p = ui::DecodePicture(*picture);
+    const Picture p = LoadPicture(*picture);
     EXPECT_EQ(p.width, 26);
     EXPECT_EQ(p.height, 26);
   }
@@ -426,7 +426,7 @@ TEST_F(DesignerForm, AxisLocksFollowAndEyedroppersAreIdleAtStart) {
 TEST_F(DesignerForm, CaptionButtonsCarryPictures) {
   for (const char* button : {"文件按钮", "编辑按钮", "图形按钮20", "图形按钮8", "图形按钮3", "图形按钮15",
                              "图形按钮14", "图形按钮10", "图形按钮16"}) {
-    const Picture p = ui::DecodePicture(PictureBytes(C(button), prop::kButtonNormal));
+    const Picture p = LoadPicture(PictureBytes(C(button), prop::kButtonNormal));
     EXPECT_EQ(p.width, Width(C(button))) << button;
     EXPECT_EQ(p.height, Height(C(button))) << button;
   }
