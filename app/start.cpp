@@ -5,6 +5,8 @@
 #include "app/tutorials.h"
 #include "app/windows.h"
 #include "batch/batch_window.h"
+#include "batch/layout_window.h"
+#include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -16,8 +18,9 @@ void FreeProgramGlobals() { FreeGlobals(); }
 void RegisterWindowHandlers() {
   RegisterLauncherHandlers();
   RegisterTutorialsHandlers();
+  RegisterDesignerWindowHandlers();
   RegisterBatchWindowHandlers();
-  // The designer and layout windows bind theirs here as they come.
+  RegisterLayoutWindowHandlers();
 }
 
 int StartProgram() {

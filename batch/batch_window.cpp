@@ -12,6 +12,7 @@
 #include "app/windows.h"
 #include "batch/batch_import.h"
 #include "batch/batch_session.h"
+#include "batch/layout_window.h"
 #include "batch/save_image.h"
 #include "platform/canvas/canvas.h"
 #include "platform/sys/files.h"
@@ -141,7 +142,7 @@ void ChooseSaveFolder(const EventArgs& e) {
 
 void OpenLayoutFromBatchWindow(const EventArgs&) {
   PlayClickSound();
-  LoadFormWindow(kLayoutWindow);
+  OpenLayoutWindow();
 }
 
 void StartBatchCommand(const EventArgs& e) {

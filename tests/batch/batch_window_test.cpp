@@ -102,7 +102,6 @@ TEST_F(BatchWindow, BrowseButtonFillsTheFolderAndACancelEmptiesIt) {
 }
 
 TEST_F(BatchWindow, LayoutButtonOpensTheLayoutWindowBesideIt) {
-  RegisterForm("[窗口 设置排版]\nplace = 50, 50, 1321, 920\n");
   SetEnabled(C("图形按钮10"), true);
   InputClick(C("图形按钮8"));
   InputClick(C("图形按钮10"));
