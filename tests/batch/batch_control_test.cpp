@@ -103,10 +103,17 @@ TEST_F(WindowRun, PauseHoldsTheRunUntilResumed) {
   StartPaused();
   EXPECT_FALSE(ProcessEventsUntil([&] { return !test::FilesIn(out_).empty(); }, 300));
   EXPECT_TRUE(Globals().BatchRunActive);
+  // The folder was taken when the run started; the copies are read at each
+  // row, and the first row has read them already.
+  const std::string other = work_.file("其他");
+  MakeDirectory(other);
+  SetOutputFolder(other);
+  SetCopies("2");
   InputClick(C("图形按钮9"));
   EXPECT_TRUE(Visible(C("图形按钮5")));
   WaitForRunEnd();
-  EXPECT_EQ(test::FilesIn(out_), (Names{"张三.jpg", "李四.jpg"}));
+  EXPECT_EQ(test::FilesIn(out_), (Names{"张三.jpg", "李四1第2张.jpg", "李四第1张.jpg"}));
+  EXPECT_TRUE(test::FilesIn(other).empty());
   EXPECT_EQ(Status(), "任务已完成！");
   // A normal end leaves the three buttons enabled.
   for (const char* name : {"图形按钮6", "图形按钮5", "图形按钮9"}) EXPECT_TRUE(Enabled(C(name))) << name;
