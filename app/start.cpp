@@ -5,6 +5,7 @@
 #include "app/tutorials.h"
 #include "app/windows.h"
 #include "batch/layout_window.h"
+#include "designer/designer_menus.h"
 #include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
@@ -18,6 +19,7 @@ void RegisterWindowHandlers() {
   RegisterLauncherHandlers();
   RegisterTutorialsHandlers();
   RegisterDesignerWindowHandlers();
+  RegisterDesignerMenuHandlers();
   RegisterLayoutWindowHandlers();
   // The batch window binds its handlers here as it comes.
 }
