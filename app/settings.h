@@ -7,7 +7,8 @@
 namespace tuvexa {
 
 inline constexpr const char* kSettingsFileName = "settings.ini";
-inline constexpr const char* kDefaultDeveloperTutorialAddress = "https://tuvexa.example.org/tutorials/designer";
+inline constexpr const char* kDefaultDeveloperTutorialAddress =
+    "https://tuvexa.example.org/tutorials/designer";
 inline constexpr const char* kDefaultUserTutorialAddress = "https://tuvexa.example.org/tutorials/batch";
 
 struct TutorialAddresses {

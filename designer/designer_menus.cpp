@@ -93,8 +93,8 @@ void StartDesignerSession(const EventArgs& e) {
   ProgramGlobals& g = Globals();
   const Control label = C(d::kHotkeyLabel);
   for (size_t i = 0; i < kDesignerHotkeys.size(); ++i) {
-    g.DesignerHotkeyIds[i] = RegisterGlobalHotKey(window, label, kDesignerHotkeys[i].modifiers,
-                                                  kDesignerHotkeys[i].key);
+    g.DesignerHotkeyIds[i] =
+        RegisterGlobalHotKey(window, label, kDesignerHotkeys[i].modifiers, kDesignerHotkeys[i].key);
   }
 
   const std::string file = WorkingTemplatePath();
@@ -143,8 +143,7 @@ void PopupDesignerMenu(Control window, std::string_view menu) {
   const Control button = FindControl(window, menu == d::kFileMenu ? d::kFileMenuButton : d::kEditMenuButton);
   const Control menuControl = FindControl(window, std::string(menu));
   if (!button || !menuControl) return;
-  PopupMenu(window, menuControl, Left(window) + Left(button),
-            Top(window) + Top(button) + Height(button) - 2);
+  PopupMenu(window, menuControl, Left(window) + Left(button), Top(window) + Top(button) + Height(button) - 2);
 }
 
 void PopupMenuUnderButton(const EventArgs& e) {
@@ -158,7 +157,8 @@ void RegisterDesignerMenuHandlers() {
   RegisterHandler(kDesignerWindow, d::kFileMenuButton, Event::Clicked, PopupMenuUnderButton);
   RegisterHandler(kDesignerWindow, d::kEditMenuButton, Event::Clicked, PopupMenuUnderButton);
   for (const MenuCommand& m : kMenuCommands) {
-    RegisterHandler(kDesignerWindow, m.item, Event::Selected, [command = m.command](const EventArgs&) { command(); });
+    RegisterHandler(kDesignerWindow, m.item, Event::Selected,
+                    [command = m.command](const EventArgs&) { command(); });
   }
 }
 

@@ -22,9 +22,9 @@ namespace tuvexa {
 // The designer's hotkeys in the order they are registered; slot i of
 // DesignerHotkeyIds holds the id of hotkey i.
 struct DesignerHotkey {
-  int modifiers;         // kModCtrl or kModAlt
-  char key;              // the upper-case letter
-  const char* menuItem;  // the menu item whose command it runs, or nullptr
+  int modifiers;          // kModCtrl or kModAlt
+  char key;               // the upper-case letter
+  const char* menuItem;   // the menu item whose command it runs, or nullptr
   const char* popupMenu;  // the menu it pops up, or nullptr
 };
 extern const std::array<DesignerHotkey, 11> kDesignerHotkeys;

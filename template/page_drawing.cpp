@@ -37,12 +37,28 @@ constexpr Colour kRulerBackground = RgbColour(48, 48, 48);
 constexpr Colour kRulerInk = RgbColour(105, 105, 105);
 constexpr Colour kBlankPageColour = RgbColour(255, 255, 255);
 
-bool Contains(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
+bool Contains(std::string_view name, std::string_view word) {
+  return name.find(word) != std::string_view::npos;
+}
 
 // A real quotient written to a property: truncated toward zero.
 int Trunc(double v) { return TruncToInt32(v); }
 
 int BoundedSide(std::string_view text) { return std::clamp(Trunc(ToNumber(text)), 0, kMaxPictureSide); }
+
+// One direction of the viewport: across (left, width) or down (top, height).
+struct Axis {
+  int place;           // prop::kLeft or prop::kTop
+  int side;            // prop::kWidth or prop::kHeight
+  int limit;           // the page side above which the viewport doubles
+  double scrollExtra;  // added to the viewport's side in the scroll maximum
+  const char* ruler;
+  const char* bar;
+};
+constexpr Axis kAcross{prop::kLeft,  prop::kWidth,           kWidePage, kHorizontalScrollExtra,
+                       d::kTopRuler, d::kHorizontalScrollBar};
+constexpr Axis kDown{prop::kTop,      prop::kHeight, kTallPage,
+                     kViewportOffset, d::kLeftRuler, d::kVerticalScrollBar};
 
 class PageDrawing {
  public:
@@ -101,7 +117,8 @@ class PageDrawing {
     // 7. The layers after the first "后页图片".
     ProgramGlobals& g = Globals();
     const auto back = std::find(g.SectionList.begin(), g.SectionList.end(), kBackPageSection);
-    g.BackPageSectionIndex = back == g.SectionList.end() ? 0 : static_cast<int32_t>(back - g.SectionList.begin() + 1);
+    g.BackPageSectionIndex =
+        back == g.SectionList.end() ? 0 : static_cast<int32_t>(back - g.SectionList.begin() + 1);
     if (back != g.SectionList.end()) {
       for (auto it = back + 1; it != g.SectionList.end(); ++it) DrawLayer(*it, /*enableTextDelete=*/false);
     }
@@ -134,33 +151,30 @@ class PageDrawing {
     Resize({BlankPageWidth(window_), BlankPageHeight(window_)});
   }
 
+  // The viewport doubles across a page wider than 1150 and down one higher
+  // than 700, with the canvas centred in it, its ruler along it and its
+  // scroll bar shown; a smaller page leaves all of that as it is. The rulers
+  // are drawn afresh either way.
   void LayOutViewport() {
-    const Control viewport = C(d::kViewport);
-    const double windowWidth = Width(window_);
-    const double windowHeight = Height(window_);
-    const int h = Height(board_);
-    if (h > kTallPage) {
-      SetHeight(viewport, 2 * h);
-      const double side = Height(viewport);
-      SetTop(viewport, Trunc((windowHeight - side) / 2 + kViewportOffset));
-      const Control ruler = C(d::kLeftRuler);
-      SetTop(ruler, Top(viewport));
-      SetHeight(ruler, Height(viewport));
-      SetTop(board_, Trunc((side - h) / 2));
-      ShowScrollBar(C(d::kVerticalScrollBar), side + kViewportOffset - windowHeight + kScrollMargin);
-    }
-    const int w = Width(board_);
-    if (w > kWidePage) {
-      SetWidth(viewport, 2 * w);
-      const double side = Width(viewport);
-      SetLeft(viewport, Trunc((windowWidth - side) / 2 + kViewportOffset));
-      const Control ruler = C(d::kTopRuler);
-      SetLeft(ruler, Left(viewport));
-      SetWidth(ruler, Width(viewport));
-      SetLeft(board_, Trunc((side - w) / 2));
-      ShowScrollBar(C(d::kHorizontalScrollBar), side + kHorizontalScrollExtra - windowWidth + kScrollMargin);
-    }
+    GrowViewport(kDown);
+    GrowViewport(kAcross);
     DrawPageRulers(window_);
+  }
+
+  void GrowViewport(const Axis& axis) {
+    auto get = [](Control c, int index) { return static_cast<int>(ReadControlProperty(c, index).AsInt()); };
+    const int page = get(board_, axis.side);
+    if (page <= axis.limit) return;
+    const Control viewport = C(d::kViewport);
+    WriteControlProperty(viewport, axis.side, 2 * page);
+    const double side = get(viewport, axis.side);
+    const double windowSide = get(window_, axis.side);
+    WriteControlProperty(viewport, axis.place, Trunc((windowSide - side) / 2 + kViewportOffset));
+    const Control ruler = C(axis.ruler);
+    WriteControlProperty(ruler, axis.place, get(viewport, axis.place));
+    WriteControlProperty(ruler, axis.side, get(viewport, axis.side));
+    WriteControlProperty(board_, axis.place, Trunc((side - page) / 2));
+    ShowScrollBar(C(axis.bar), side + axis.scrollExtra - windowSide + kScrollMargin);
   }
 
   static void ShowScrollBar(Control bar, double maximum) {

@@ -86,8 +86,8 @@ class Designer {
   }
 
   void DisableDeleteButtons() const {
-    for (const char* button : {d::kTextDeleteButton, d::kPictureDeleteButton, d::kQrDeleteButton,
-                               d::kShapeDeleteButton}) {
+    for (const char* button :
+         {d::kTextDeleteButton, d::kPictureDeleteButton, d::kQrDeleteButton, d::kShapeDeleteButton}) {
       Enable(button, false);
     }
   }
@@ -407,7 +407,9 @@ bool TemplateCommandRunning() { return commandRunning; }
 
 void LoadLayerCounters() {
   const IniDocument document = IniDocument::Load(WorkingTemplatePath());
-  auto count = [&](std::string_view key) { return TruncToInt32(ToNumber(document.Value(kConfigSection, key))); };
+  auto count = [&](std::string_view key) {
+    return TruncToInt32(ToNumber(document.Value(kConfigSection, key)));
+  };
   ProgramGlobals& g = Globals();
   g.PictureLayerCount = count(kPictureLayerCountKey);
   g.QrLayerCount = count(kQrLayerCountKey);

@@ -125,7 +125,8 @@ TEST_F(DesignerMenus, AHotkeyOfADisabledItemDoesNothing) {
 TEST_F(DesignerMenus, ElevenHotkeysAreRegisteredInOrder) {
   const auto& ids = Globals().DesignerHotkeyIds;
   for (size_t i = 0; i < 11; ++i) EXPECT_NE(ids[i], 0) << i;
-  for (size_t i = 11; i < ids.size(); ++i) EXPECT_EQ(ids[i], 0) << i;  // the tools' hotkeys come with the tools
+  for (size_t i = 11; i < ids.size(); ++i)
+    EXPECT_EQ(ids[i], 0) << i;  // the tools' hotkeys come with the tools
   // A press reaches "标签1" as Feedback with the id; an unknown id does nothing.
   ScriptedResponder answers;
   answers.Cancel();
@@ -161,7 +162,8 @@ TEST(DesignerMenusOnScreen, ARealClickOpensATemplateThatTheCanvasShows) {
     const QImage shot = canvas->grab().toImage();
     for (QPoint p : {QPoint(0, 0), QPoint(63, 47), QPoint(30, 40)}) {
       const Colour c = BoardCanvas(board).PixelAt(p.x(), p.y());
-      EXPECT_EQ(shot.pixelColor(p), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)) << p.x() << "," << p.y();
+      EXPECT_EQ(shot.pixelColor(p), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+          << p.x() << "," << p.y();
     }
     EXPECT_FALSE(PeerWidget(FindControl(window, d::kCanvasWidthEdit))->isEnabled());
   }

@@ -74,7 +74,8 @@ TEST_F(OpenTemplate, AFileThatIsNoGoodPackageChangesNothing) {
       {"too few pieces", test::PackageOf({config})},
       {"config part not text", test::PackageOf({Bytes{'[', 'a', ']', '\r', '\n', 0, 7, 0xFF}, front, {}})},
       {"picture count 2147483647",
-       test::PackageOf({test::TextBytes("[配置]\r\n图片路径=a.png\r\n插入图片数量=2147483647\r\n"), front, {}})},
+       test::PackageOf(
+           {test::TextBytes("[配置]\r\n图片路径=a.png\r\n插入图片数量=2147483647\r\n"), front, {}})},
       {"front part no picture", test::PackageOf({config, test::TextBytes("不是图片"), {}})},
   };
   for (const Hostile& c : cases) {
@@ -98,8 +99,10 @@ TEST_F(OpenTemplate, StoredPathsNameFilesInTheRunDirectoryOnly) {
       "[配置]\r\n图片路径=..\\..\\evil/..\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=x.gif/../../../y\r\n"
       "图片宽度=5\r\n图片高度=5\r\n";
   const std::string path = files_.file("路径.vqd");
-  test::WriteAll(path, test::PackageOf({test::TextBytes(config), ReadAll(test::DataPath("template/palette.png")),
-                                        {}, ReadAll(test::DataPath("template/anim.gif"))}));
+  test::WriteAll(path, test::PackageOf({test::TextBytes(config),
+                                        ReadAll(test::DataPath("template/palette.png")),
+                                        {},
+                                        ReadAll(test::DataPath("template/anim.gif"))}));
   const auto outside = test::FolderContents(files_.str());
   ScriptedResponder answers;
   answers.File(path);

@@ -215,7 +215,8 @@ TEST_F(PageCommands, DeleteBackPageRemovesTheBackPagesSectionsOnly) {
     std::string after;
   } cases[] = {
       {"two back-page layers",
-       "[配置]\r\n图片路径=P\r\n[标题]\r\n文字内容=你好\r\n[后页图片]\r\n图片路径=B\r\n[形状1]\r\n形状=矩形\r\n"
+       "[配置]\r\n图片路径=P\r\n[标题]\r\n文字内容=你好\r\n[后页图片]\r\n图片路径=B\r\n[形状1]\r\n形状="
+       "矩形\r\n"
        "[背注]\r\n文字内容=背面\r\n",
        "[配置]\r\n图片路径=P\r\n[标题]\r\n文字内容=你好\r\n"},
       {"no back page", "[配置]\r\n图片路径=P\r\n[标题]\r\n文字内容=见[后页图片]\r\n",
@@ -225,14 +226,16 @@ TEST_F(PageCommands, DeleteBackPageRemovesTheBackPagesSectionsOnly) {
        "文字内容=x\r\n",
        "[配置]\r\n图片路径=P\r\n[标题]\r\n文字内容=见[后页图片]背面\r\n"},
       {"settings written while the back page was shown",
-       "[标题]\r\n文字内容=你好\r\n[后页图片]\r\n图片路径=B\r\n[形状1]\r\n形状=矩形\r\n[配置]\r\n插入形状数量=1\r\n"
+       "[标题]\r\n文字内容=你好\r\n[后页图片]\r\n图片路径=B\r\n[形状1]\r\n形状=矩形\r\n[配置]"
+       "\r\n插入形状数量=1\r\n"
        "字体名称=宋体\r\n[背注]\r\n文字内容=x",
        "[配置]\r\n插入形状数量=1\r\n字体名称=宋体\r\n[标题]\r\n文字内容=你好\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::WriteAll(Config(), ToGbk(ReplaceText(ReplaceText(c.before, "=P", "=" + Picture("p.png", 30, 20, kGrey)),
-                                               "=B", "=" + Picture("b.png", 40, 30, kYellow))));
+    test::WriteAll(Config(),
+                   ToGbk(ReplaceText(ReplaceText(c.before, "=P", "=" + Picture("p.png", 30, 20, kGrey)), "=B",
+                                     "=" + Picture("b.png", 40, 30, kYellow))));
     SetOn(d::kDeleteBackPageItem, true);
     DeleteBackPageCommand();
     EXPECT_EQ(Text(Config()), ReplaceText(c.after, "=P", "=" + files_.file("p.png")));

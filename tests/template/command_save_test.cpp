@@ -82,7 +82,8 @@ class SaveAndOpen : public test::DesignerTest {
   static std::vector<std::string> Boxes(const ScriptedResponder& r) {
     std::vector<std::string> boxes;
     for (const DialogRequest& q : r.Requests()) {
-      if (q.type == DialogType::MessageBox) boxes.push_back(q.title + "|" + q.text + "|" + std::to_string(q.flags));
+      if (q.type == DialogType::MessageBox)
+        boxes.push_back(q.title + "|" + q.text + "|" + std::to_string(q.flags));
     }
     return boxes;
   }
@@ -158,8 +159,8 @@ TEST_F(SaveAndOpen, ATwoPageTemplateWithEveryLayerKindComesBackTheSame) {
   EXPECT_EQ(Globals().ShapeLayerCount, 2);
   EXPECT_EQ(FocusedControl(window_), C(d::kHotkeyLabel));
   EXPECT_EQ(Current(d::kTextLayerList), 0);
-  for (const char* item : {d::kInsertBackPageItem, d::kReplaceFrontPageItem, d::kDeleteBackPageItem,
-                           d::kDesignBackPageItem})
+  for (const char* item :
+       {d::kInsertBackPageItem, d::kReplaceFrontPageItem, d::kDeleteBackPageItem, d::kDesignBackPageItem})
     EXPECT_TRUE(On(item)) << item;
   EXPECT_FALSE(On(d::kDesignFrontPageItem));
   EXPECT_FALSE(On(d::kCanvasWidthEdit));
@@ -235,7 +236,7 @@ TEST_F(SaveAndOpen, HeaderColumnsPastZContinueWithAa) {
 TEST_F(SaveAndOpen, AFailedSaveSaysWhatFailedAndKeepsTheDesign) {
   struct Failure {
     const char* what;
-    std::string sheet;       // the name chosen in the save dialog
+    std::string sheet;         // the name chosen in the save dialog
     std::string layerPicture;  // the picture layer's file
     std::string named;         // what the message must name
     bool writesNothing;        // the package was refused before any file was written
@@ -244,7 +245,8 @@ TEST_F(SaveAndOpen, AFailedSaveSaysWhatFailedAndKeepsTheDesign) {
   const std::string separator = CopyData("template/separator-head.bin", "分隔.bmp");
   const std::string folder = files_.file("表");
   const Failure cases[] = {
-      {"sheet folder missing", files_.file("无此文件夹/名单.xls"), good, files_.file("无此文件夹/名单.xls"), true},
+      {"sheet folder missing", files_.file("无此文件夹/名单.xls"), good, files_.file("无此文件夹/名单.xls"),
+       true},
       {"picture enciphers to the separator", folder + "/a.xls", separator, separator, true},
       {"picture cannot be read", folder + "/b.xls", files_.file("无此图片.gif"), files_.file("无此图片.gif"),
        true},

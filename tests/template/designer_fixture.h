@@ -98,10 +98,17 @@ class DesignerTest : public ::testing::Test {
 
 // The keys of a text layer.
 inline Keys TextKeys(const std::string& content, int x, int y, Colour colour = 0) {
-  return {{"横向居中", "0"},     {"文字加粗", "0"},       {"文字横坐标", std::to_string(x)},
-          {"文字纵坐标", std::to_string(y)}, {"文字内容", content}, {"文字字体", "微软雅黑"},
-          {"文字字体大小", "20"}, {"文字字体颜色", std::to_string(colour)},
-          {"文字旋转角度", "0"},  {"文字换行字数", "0"},   {"文字换行字号", "0"}};
+  return {{"横向居中", "0"},
+          {"文字加粗", "0"},
+          {"文字横坐标", std::to_string(x)},
+          {"文字纵坐标", std::to_string(y)},
+          {"文字内容", content},
+          {"文字字体", "微软雅黑"},
+          {"文字字体大小", "20"},
+          {"文字字体颜色", std::to_string(colour)},
+          {"文字旋转角度", "0"},
+          {"文字换行字数", "0"},
+          {"文字换行字号", "0"}};
 }
 
 inline Keys RectangleKeys(int x, int y, int width, int height, Colour colour) {
@@ -114,8 +121,12 @@ inline Keys RectangleKeys(int x, int y, int width, int height, Colour colour) {
 }
 
 inline Keys QrKeys(const std::string& content, int x, int y, int size) {
-  return {{"二维码内容", content},   {"二维码颜色", "0"},          {"二维码背景色", "16777215"},
-          {"二维码背景透明", "0"},   {"二维码大小", std::to_string(size)}, {"二维码横坐标", std::to_string(x)},
+  return {{"二维码内容", content},
+          {"二维码颜色", "0"},
+          {"二维码背景色", "16777215"},
+          {"二维码背景透明", "0"},
+          {"二维码大小", std::to_string(size)},
+          {"二维码横坐标", std::to_string(x)},
           {"二维码纵坐标", std::to_string(y)}};
 }
 

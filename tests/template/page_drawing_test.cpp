@@ -2,13 +2,14 @@
 // scroll bars and rulers, the text pane's font, the layer lists, the delete
 // buttons, the menu items, and which layers each page shows.
 
+#include "template/page_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "designer/designer_window.h"
-#include "template/page_drawing.h"
 #include "tests/support/qr_decode.h"
 #include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
@@ -36,7 +37,8 @@ class PageDrawing : public test::DesignerTest {
     return test::WritePicture(files_.file(name), w, h, colour);
   }
   void DisableDeleteButtons() const {
-    for (const char* b : {d::kTextDeleteButton, d::kPictureDeleteButton, d::kQrDeleteButton, d::kShapeDeleteButton})
+    for (const char* b :
+         {d::kTextDeleteButton, d::kPictureDeleteButton, d::kQrDeleteButton, d::kShapeDeleteButton})
       SetOn(b, false);
   }
   std::vector<bool> DeleteButtons() const {
@@ -65,12 +67,12 @@ class PageDrawing : public test::DesignerTest {
 };
 
 struct ViewportCase {
-  int width, height;                                   // canvas
-  int viewLeft, viewTop, viewWidth, viewHeight;        // "图片框3"
-  int boardLeft, boardTop;                             // "画板1"
-  bool hBar;                                           // "横向滚动条1" shown
+  int width, height;                             // canvas
+  int viewLeft, viewTop, viewWidth, viewHeight;  // "图片框3"
+  int boardLeft, boardTop;                       // "画板1"
+  bool hBar;                                     // "横向滚动条1" shown
   int hMax, hPos;
-  bool vBar;                                           // "纵向滚动条1" shown
+  bool vBar;  // "纵向滚动条1" shown
   int vMax, vPos;
 };
 
@@ -150,14 +152,14 @@ TEST_F(PageDrawing, EachPageShowsItsOwnLayersAndBothListAll) {
   EXPECT_EQ(Globals().BackPageSectionIndex, 5);
   EXPECT_EQ(Board().Width(), 300);
   EXPECT_EQ(Board().Height(), 200);
-  EXPECT_GT(CountColour(kRed, 10, 10, 60, 45), 10);            // 标题
-  EXPECT_EQ(CountColour(kRed, 200, 150, 300, 200), 0);         // not 背注
-  EXPECT_EQ(Board().PixelAt(50, 60), kOddCorner);              // 插入图片1 stretched to 70 x 50
+  EXPECT_GT(CountColour(kRed, 10, 10, 60, 45), 10);     // 标题
+  EXPECT_EQ(CountColour(kRed, 200, 150, 300, 200), 0);  // not 背注
+  EXPECT_EQ(Board().PixelAt(50, 60), kOddCorner);       // 插入图片1 stretched to 70 x 50
   EXPECT_EQ(Board().PixelAt(119, 109), kOddCorner);
   EXPECT_EQ(Board().PixelAt(80, 80), kOddRest);
   EXPECT_EQ(Board().PixelAt(121, 111), kFrontGrey);
   EXPECT_EQ(test::DecodeQrCodes(Board().Image()), std::vector<std::string>{"https://example.com/页"});
-  EXPECT_EQ(CountColour(kBlue, 0, 0, 300, 200), 0);            // not 形状1
+  EXPECT_EQ(CountColour(kBlue, 0, 0, 300, 200), 0);  // not 形状1
   EXPECT_EQ(DeleteButtons(), (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(Items(d::kTextLayerList), (std::vector<std::string>{"标题：你好", "背注：背面"}));
   EXPECT_EQ(Items(d::kPictureLayerList), std::vector<std::string>{"插入图片1"});
@@ -173,10 +175,10 @@ TEST_F(PageDrawing, EachPageShowsItsOwnLayersAndBothListAll) {
   DrawBackPageDesign();
   EXPECT_EQ(Board().Width(), 320);
   EXPECT_EQ(Board().Height(), 240);
-  EXPECT_EQ(Board().PixelAt(40, 35), kBlue);                   // 形状1
-  EXPECT_GT(CountColour(kRed, 200, 150, 260, 185), 10);        // 背注
-  EXPECT_EQ(CountColour(kRed, 10, 10, 60, 45), 0);             // not 标题
-  EXPECT_EQ(Board().PixelAt(50, 60), kBackGreen);              // not 插入图片1
+  EXPECT_EQ(Board().PixelAt(40, 35), kBlue);             // 形状1
+  EXPECT_GT(CountColour(kRed, 200, 150, 260, 185), 10);  // 背注
+  EXPECT_EQ(CountColour(kRed, 10, 10, 60, 45), 0);       // not 标题
+  EXPECT_EQ(Board().PixelAt(50, 60), kBackGreen);        // not 插入图片1
   EXPECT_TRUE(test::DecodeQrCodes(Board().Image()).empty());
   // A back-page text layer leaves the text delete button as it was.
   EXPECT_EQ(DeleteButtons(), (std::vector<bool>{false, false, false, true}));
