@@ -19,6 +19,7 @@ namespace tuvexa {
 namespace {
 
 namespace d = designer;
+using test::SectionsOf;
 using Bytes = std::vector<uint8_t>;
 using test::ReadAll;
 
@@ -31,12 +32,6 @@ constexpr Colour kYellow = 0x00FFFF;
 std::string Text(const std::string& file) {
   const Bytes bytes = ReadAll(file);
   return FromGbk(std::string(bytes.begin(), bytes.end()));
-}
-
-std::vector<std::string> SectionsOf(const std::string& file) {
-  std::vector<std::string> sections;
-  ListIniSections(file, sections);
-  return sections;
 }
 
 class PageCommands : public test::DesignerTest {

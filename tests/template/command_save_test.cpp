@@ -28,6 +28,7 @@ namespace tuvexa {
 namespace {
 
 namespace d = designer;
+using test::SectionsOf;
 namespace fs = std::filesystem;
 using test::Bytes;
 using test::ReadAll;
@@ -68,12 +69,6 @@ std::optional<std::vector<std::string>> TitlesByFreeXl(const std::string& path) 
   (void)path;
   return std::nullopt;
 #endif
-}
-
-std::vector<std::string> SectionsOf(const std::string& file) {
-  std::vector<std::string> sections;
-  ListIniSections(file, sections);
-  return sections;
 }
 
 class SaveAndOpen : public test::DesignerTest {

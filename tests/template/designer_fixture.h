@@ -21,6 +21,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
+#include "template/ini_helpers.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa::test {
@@ -46,6 +47,13 @@ inline std::map<std::string, std::vector<uint8_t>> FolderContents(const std::str
     }
   }
   return out;
+}
+
+// The section names of an INI file in file order.
+inline std::vector<std::string> SectionsOf(const std::string& file) {
+  std::vector<std::string> sections;
+  ListIniSections(file, sections);
+  return sections;
 }
 
 class DesignerTest : public ::testing::Test {
