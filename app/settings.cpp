@@ -2,6 +2,8 @@
 
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "template/package.h"
 
 namespace tuvexa {
 
@@ -25,6 +27,13 @@ TutorialAddresses LoadTutorialAddresses() {
   if (std::string v = ReadIniValue(path, kSection, kDeveloperKey); !v.empty()) a.developer = v;
   if (std::string v = ReadIniValue(path, kSection, kUserKey); !v.empty()) a.user = v;
   return a;
+}
+
+std::string LoadTemplatePassPhrase() {
+  const std::string path = JoinPath(GetRunDirectory(), kSettingsFileName);
+  std::string phrase = ReadIniValue(path, kSection, kTemplatePassPhraseKey);
+  if (phrase.empty()) return std::string(kDefaultTemplatePassPhrase);
+  return ToGbk(phrase);
 }
 
 }  // namespace tuvexa

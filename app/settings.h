@@ -7,7 +7,8 @@
 namespace tuvexa {
 
 inline constexpr const char* kSettingsFileName = "settings.ini";
-inline constexpr const char* kDefaultDeveloperTutorialAddress = "https://tuvexa.example.org/tutorials/designer";
+inline constexpr const char* kDefaultDeveloperTutorialAddress =
+    "https://tuvexa.example.org/tutorials/designer";
 inline constexpr const char* kDefaultUserTutorialAddress = "https://tuvexa.example.org/tutorials/batch";
 
 struct TutorialAddresses {
@@ -18,5 +19,13 @@ struct TutorialAddresses {
 // Reads the two addresses; a missing key gives its default. Creates the file
 // with the defaults when there is none.
 TutorialAddresses LoadTutorialAddresses();
+
+// "模板口令": the RC4 key of the template package's parts. Every package uses
+// "wokd", the default; a package made under another key opens only under that
+// key. It keeps nothing secret: the key is in every copy of the program.
+inline constexpr const char* kTemplatePassPhraseKey = "模板口令";
+// The setting's bytes as the cipher takes them (GBK, as the Windows program
+// keyed it), or "wokd" when it is missing or empty. Writes nothing.
+std::string LoadTemplatePassPhrase();
 
 }  // namespace tuvexa

@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "batch/batch_window.h"
 #include "batch/layout_window.h"
+#include "designer/designer_menus.h"
 #include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
@@ -19,6 +20,7 @@ void RegisterWindowHandlers() {
   RegisterLauncherHandlers();
   RegisterTutorialsHandlers();
   RegisterDesignerWindowHandlers();
+  RegisterDesignerMenuHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

@@ -16,10 +16,12 @@
 #include "designer/designer_window.h"
 #include "platform/qt/qt_view.h"
 #include "platform/image/image.h"
+#include "platform/sys/files.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/view.h"
 #include "tests/support/form_check.h"
 #include "tests/support/qr_decode.h"
+#include "tests/support/test_support.h"
 
 namespace tuvexa {
 namespace {
@@ -40,16 +42,23 @@ constexpr int kAny = kAnySide;
 
 class DesignerForm : public ::testing::Test {
  protected:
+  // The window's handlers run as in the program: with the program-wide state
+  // and a run directory of the test's own (no working template in it).
   void SetUp() override {
+    SetRunDirectory(run_.str());
     StartModelToolkit();
+    InitProgramGlobals();
     RegisterWindowHandlers();
     window_ = OpenDesignerWindow();
   }
   void TearDown() override {
     ClearHandlers();
     StartModelToolkit();
+    FreeProgramGlobals();
+    SetRunDirectory("");
   }
   Control C(const char* name) { return FindControl(window_, name); }
+  test::TempDir run_;
   Control window_;
 };
 
@@ -83,7 +92,8 @@ TEST_F(DesignerForm, FrameAndPageControlsStandWhereTheyBelong) {
       {"图片框5", K::PictureBox, "图片框4", {0, 80, 71, 18}, nullptr, kShown, kEnabled},
       {"图片框9", K::PictureBox, "图片框4", {1291, 80, 30, 18}, nullptr, kShown, kEnabled},
       {"图片框2", K::PictureBox, "", {0, 0, 70, 920}, nullptr, kShown, kEnabled},
-      {"下标尺", K::Board, "图片框2", {52, 99, 18, 767}, nullptr, kShown, kEnabled},
+      // 767 high in the form; drawn over the viewport's 769 when the window is created.
+      {"下标尺", K::Board, "图片框2", {52, 99, 18, 769}, nullptr, kShown, kEnabled},
       {"纵指针", K::PictureBox, "下标尺", {1, 8, 15, 1}, nullptr, kShown, kEnabled},
       {"图片框6", K::PictureBox, "图片框2", {8, 99, 45, 769}, nullptr, kShown, kEnabled},
       {"图形按钮19", K::PictureButton, "图片框6", {6, 20, 33, 26}, nullptr, kShown, kEnabled},

@@ -1,0 +1,312 @@
+#include "template/page_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/windows.h"
+#include "designer/designer_window.h"
+#include "platform/image/image.h"
+#include "platform/ini/ini.h"
+#include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "template/ini_helpers.h"
+#include "template/layer_drawing.h"
+#include "template/ruler.h"
+#include "template/working_template.h"
+
+namespace tuvexa {
+
+namespace {
+
+namespace d = designer;
+
+// The viewport is doubled in height for a page higher than this, and in
+// width for one wider than that.
+constexpr int kTallPage = 700;
+constexpr int kWidePage = 1150;
+// Added to the centred viewport's top and left, and to the vertical scroll
+// maximum; added to the horizontal scroll maximum; added to both maxima.
+constexpr double kViewportOffset = 99;
+constexpr double kHorizontalScrollExtra = 70;
+constexpr double kScrollMargin = 30;
+
+constexpr Colour kRulerBackground = RgbColour(48, 48, 48);
+constexpr Colour kRulerInk = RgbColour(105, 105, 105);
+constexpr Colour kBlankPageColour = RgbColour(255, 255, 255);
+
+bool Contains(std::string_view name, std::string_view word) {
+  return name.find(word) != std::string_view::npos;
+}
+
+// A real quotient written to a property: truncated toward zero.
+int Trunc(double v) { return TruncToInt32(v); }
+
+int BoundedSide(std::string_view text) { return std::clamp(Trunc(ToNumber(text)), 0, kMaxPictureSide); }
+
+// One direction of the viewport: across (left, width) or down (top, height).
+struct Axis {
+  int place;           // prop::kLeft or prop::kTop
+  int side;            // prop::kWidth or prop::kHeight
+  int limit;           // the page side above which the viewport doubles
+  double scrollExtra;  // added to the viewport's side in the scroll maximum
+  const char* ruler;
+  const char* bar;
+};
+constexpr Axis kAcross{prop::kLeft,  prop::kWidth,           kWidePage, kHorizontalScrollExtra,
+                       d::kTopRuler, d::kHorizontalScrollBar};
+constexpr Axis kDown{prop::kTop,      prop::kHeight, kTallPage,
+                     kViewportOffset, d::kLeftRuler, d::kVerticalScrollBar};
+
+class PageDrawing {
+ public:
+  explicit PageDrawing(Control window)
+      : window_(window), board_(C(d::kPageCanvas)), file_(WorkingTemplatePath()) {}
+
+  void Front() {
+    // 1. Canvas.
+    SetVisible(board_, true);
+    const std::string picture = ReadIniValue(file_, kConfigSection, kPicturePathKey);
+    if (!picture.empty()) {
+      ShowPicture(picture, /*sizeFirst=*/false);
+    } else {
+      ShowBlankPage();
+    }
+    // 2 to 4.
+    LayOutViewport();
+    // 5 to 7.
+    RestoreTextPaneFont();
+    ReadSections();
+    FillLayerLists(/*selectLast=*/false);
+    // 8.
+    BoardCanvas(board_).Clear();
+    // 9. The layers up to the first "后页图片".
+    ProgramGlobals& g = Globals();
+    for (size_t i = 0; i < g.SectionList.size(); ++i) {
+      const std::string& section = g.SectionList[i];
+      if (section == kConfigSection) continue;
+      if (section == kBackPageSection) {
+        g.BackPageSectionIndex = static_cast<int32_t>(i + 1);
+        break;
+      }
+      DrawLayer(section, /*enableTextDelete=*/true);
+    }
+    // 10.
+    if (!ReadIniValue(file_, kBackPageSection, kPicturePathKey).empty()) {
+      SetEnabled(C(d::kDesignFrontPageItem), false);
+      SetEnabled(C(d::kDesignBackPageItem), true);
+      SetEnabled(C(d::kInsertBackPageItem), true);
+    }
+  }
+
+  void Back() {
+    // 1. Text-pane font.
+    RestoreTextPaneFont();
+    // 2. Canvas.
+    SetVisible(board_, true);
+    const std::string picture = ReadIniValue(file_, kBackPageSection, kPicturePathKey);
+    if (!picture.empty()) ShowPicture(picture, /*sizeFirst=*/true);
+    // 3 to 5.
+    LayOutViewport();
+    ReadSections();
+    FillLayerLists(/*selectLast=*/true);
+    // 6.
+    BoardCanvas(board_).Clear();
+    // 7. The layers after the first "后页图片".
+    ProgramGlobals& g = Globals();
+    const auto back = std::find(g.SectionList.begin(), g.SectionList.end(), kBackPageSection);
+    g.BackPageSectionIndex =
+        back == g.SectionList.end() ? 0 : static_cast<int32_t>(back - g.SectionList.begin() + 1);
+    if (back != g.SectionList.end()) {
+      for (auto it = back + 1; it != g.SectionList.end(); ++it) DrawLayer(*it, /*enableTextDelete=*/false);
+    }
+    // 8.
+    SetEnabled(C(d::kDesignFrontPageItem), true);
+    SetEnabled(C(d::kDesignBackPageItem), false);
+  }
+
+ private:
+  Control C(const char* name) const { return FindControl(window_, name); }
+
+  // The page picture as the canvas's background, at the picture's pixel size
+  // (0 x 0 and no picture when the file cannot be read).
+  void ShowPicture(const std::string& path, bool sizeFirst) {
+    const PictureSize size = GetImageFileSize(path);
+    if (sizeFirst) Resize(size);
+    WriteControlProperty(board_, prop::kBoardPicture, ReadFileBytes(path));
+    if (!sizeFirst) Resize(size);
+  }
+
+  void Resize(PictureSize size) {
+    SetWidth(board_, size.width);
+    SetHeight(board_, size.height);
+  }
+
+  // A blank page: white, without a picture, at the size the page pane holds.
+  void ShowBlankPage() {
+    WriteControlProperty(board_, prop::kBoardPicture, Bytes{});
+    WriteControlProperty(board_, prop::kBoardBackColour, static_cast<int64_t>(kBlankPageColour));
+    Resize({BlankPageWidth(window_), BlankPageHeight(window_)});
+  }
+
+  // The viewport doubles across a page wider than 1150 and down one higher
+  // than 700, with the canvas centred in it, its ruler along it and its
+  // scroll bar shown; a smaller page leaves all of that as it is. The rulers
+  // are drawn afresh either way.
+  void LayOutViewport() {
+    GrowViewport(kDown);
+    GrowViewport(kAcross);
+    DrawPageRulers(window_);
+  }
+
+  void GrowViewport(const Axis& axis) {
+    auto get = [](Control c, int index) { return static_cast<int>(ReadControlProperty(c, index).AsInt()); };
+    const int page = get(board_, axis.side);
+    if (page <= axis.limit) return;
+    const Control viewport = C(d::kViewport);
+    WriteControlProperty(viewport, axis.side, 2 * page);
+    const double side = get(viewport, axis.side);
+    const double windowSide = get(window_, axis.side);
+    WriteControlProperty(viewport, axis.place, Trunc((windowSide - side) / 2 + kViewportOffset));
+    const Control ruler = C(axis.ruler);
+    WriteControlProperty(ruler, axis.place, get(viewport, axis.place));
+    WriteControlProperty(ruler, axis.side, get(viewport, axis.side));
+    WriteControlProperty(board_, axis.place, Trunc((side - page) / 2));
+    ShowScrollBar(C(axis.bar), side + axis.scrollExtra - windowSide + kScrollMargin);
+  }
+
+  static void ShowScrollBar(Control bar, double maximum) {
+    SetVisible(bar, true);
+    WriteControlProperty(bar, prop::kScrollMaximum, Trunc(maximum));
+    const double readBack = static_cast<double>(ReadControlProperty(bar, prop::kScrollMaximum).AsInt());
+    WriteControlProperty(bar, prop::kScrollPosition, Trunc(readBack / 2));
+  }
+
+  // The text pane's font: "字体名称" and "字体大小" of "配置", or "微软雅黑", 12
+  // when no font name is stored.
+  void RestoreTextPaneFont() {
+    const std::string name = ReadIniValue(file_, kConfigSection, kFontNameKey);
+    if (name.empty()) {
+      SetTextPaneFont(window_, kDefaultTextPaneFontName, kDefaultTextPaneFontSize);
+    } else {
+      SetTextPaneFont(window_, name, Trunc(ToNumber(ReadIniValue(file_, kConfigSection, kFontSizeKey))));
+    }
+  }
+
+  // SectionList := the sections of the working template; none without one.
+  void ReadSections() {
+    std::vector<std::string>& list = Globals().SectionList;
+    if (!FileExists(file_)) {
+      list.clear();
+      return;
+    }
+    ListIniSections(file_, list);
+  }
+
+  // The four lists hold the layers of both pages in file order.
+  void FillLayerLists(bool selectLast) {
+    const Control text = C(d::kTextLayerList);
+    const Control picture = C(d::kPictureLayerList);
+    const Control qr = C(d::kQrLayerList);
+    const Control shape = C(d::kShapeLayerList);
+    for (Control list : {text, picture, qr, shape}) ComboClear(list);
+    const IniDocument document = IniDocument::Load(file_);
+    for (const std::string& entry : Globals().SectionList) {
+      if (entry == kConfigSection) continue;
+      const bool isPicture = Contains(entry, kPictureSectionPrefix);
+      const bool isQr = Contains(entry, kQrSectionPrefix);
+      const bool isShape = Contains(entry, kShapeSectionPrefix);
+      if (entry != kBackPageSection && !isPicture && !isQr && !isShape) {
+        ComboAddItem(text, entry + "：" + document.Value(entry, kTextContentKey));
+      }
+      if (isPicture) ComboAddItem(picture, entry);
+      if (isQr) ComboAddItem(qr, entry);
+      if (isShape) ComboAddItem(shape, entry);
+    }
+    for (Control list : {text, picture, qr, shape}) {
+      WriteControlProperty(list, prop::kComboCurrent, selectLast ? ComboItemCount(list) - 1 : 0);
+    }
+  }
+
+  // Every layer section goes through the text rule (a section without text
+  // keys shows nothing there); the name then tells which other rules draw it.
+  void DrawLayer(const std::string& section, bool enableTextDelete) {
+    Canvas& board = BoardCanvas(board_);
+    DrawTextLayer(board, file_, section);
+    if (enableTextDelete) SetEnabled(C(d::kTextDeleteButton), true);
+    if (Contains(section, kPictureSectionPrefix)) {
+      DrawPictureLayer(board, file_, section);
+      SetEnabled(C(d::kPictureDeleteButton), true);
+    }
+    if (Contains(section, kQrSectionPrefix)) {
+      DrawQrLayer(board, file_, section);
+      SetEnabled(C(d::kQrDeleteButton), true);
+    }
+    if (Contains(section, kShapeSectionPrefix)) {
+      DrawShapeLayer(board, file_, section);
+      SetEnabled(C(d::kShapeDeleteButton), true);
+    }
+  }
+
+  Control window_;
+  Control board_;
+  std::string file_;
+};
+
+}  // namespace
+
+std::string WorkingTemplatePath() { return JoinPath(GetRunDirectory(), kWorkingTemplateFileName); }
+
+void DrawPageRulers(Control designerWindow) {
+  const Control viewport = FindControl(designerWindow, d::kViewport);
+  DrawRuler(BoardCanvas(FindControl(designerWindow, d::kTopRuler)), 0, Width(viewport), 0, kRulerBackground,
+            kRulerInk, kRulerInk);
+  DrawRuler(BoardCanvas(FindControl(designerWindow, d::kLeftRuler)), 1, Height(viewport), 0, kRulerBackground,
+            kRulerInk, kRulerInk);
+}
+
+namespace {
+
+void SetFontNameAndSize(Control c, int index, const std::string& name, double size) {
+  CanvasFont font = ReadControlProperty(c, index).AsFont();
+  font.name = name;
+  font.size = size;
+  WriteControlProperty(c, index, font);
+}
+
+}  // namespace
+
+void SetTextPaneFont(Control designerWindow, const std::string& name, int size) {
+  const Control dialog = FindControl(designerWindow, d::kTextFontDialog);
+  WriteControlProperty(dialog, prop::kDialogFontName, name);
+  WriteControlProperty(dialog, prop::kDialogFontSize, size);
+  // The input box and the preview take the dialog's font as it reads back.
+  const std::string fontName = ReadControlProperty(dialog, prop::kDialogFontName).AsText();
+  const double fontSize = static_cast<double>(ReadControlProperty(dialog, prop::kDialogFontSize).AsInt());
+  SetFontNameAndSize(FindControl(designerWindow, d::kTextInputBox), prop::kEditFont, fontName, fontSize);
+  SetFontNameAndSize(FindControl(designerWindow, d::kTextPreview), prop::kLabelFont, fontName, fontSize);
+}
+
+int BlankPageWidth(Control designerWindow) {
+  return BoundedSide(Text(FindControl(designerWindow, d::kCanvasWidthEdit)));
+}
+
+int BlankPageHeight(Control designerWindow) {
+  return BoundedSide(Text(FindControl(designerWindow, d::kCanvasHeightEdit)));
+}
+
+void DrawFrontPageDesign() {
+  const Control window = FindWindow(kDesignerWindow);
+  if (!window) return;
+  PageDrawing(window).Front();
+}
+
+void DrawBackPageDesign() {
+  const Control window = FindWindow(kDesignerWindow);
+  if (!window) return;
+  PageDrawing(window).Back();
+}
+
+}  // namespace tuvexa

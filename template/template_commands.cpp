@@ -1,0 +1,425 @@
+#include "template/template_commands.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "app/windows.h"
+#include "designer/designer_window.h"
+#include "platform/image/image.h"
+#include "platform/ini/ini.h"
+#include "platform/sheet/xls_writer.h"
+#include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/toolkit.h"
+#include "template/ini_helpers.h"
+#include "template/package.h"
+#include "template/page_drawing.h"
+#include "template/working_template.h"
+
+namespace tuvexa {
+
+namespace {
+
+namespace d = designer;
+
+constexpr const char* kErrorTitle = "错误";
+constexpr const char* kSaveQuestion = "是否保存当前设计？";
+constexpr const char* kExportDone = "导出成功!";
+constexpr const char* kAllFormatsFilter = "所有格式(*.*)";
+// The waits that let the window settle before a page is drawn, and between
+// the two previews.
+constexpr int kPictureSettleMs = 500;
+constexpr int kPreviewPauseMs = 300;
+
+// The blank canvas of "新建图层".
+constexpr int kBlankLeft = 128;
+constexpr int kBlankTop = 128;
+constexpr int kBlankWidth = 968;
+constexpr int kBlankHeight = 688;
+constexpr Colour kWhite = RgbColour(255, 255, 255);
+
+bool commandRunning = false;
+
+// Runs a command unless one is running already.
+template <typename F>
+void RunCommand(F&& command) {
+  if (commandRunning) return;
+  const Control window = FindWindow(kDesignerWindow);
+  if (!window) return;
+  struct Running {
+    Running() { commandRunning = true; }
+    ~Running() { commandRunning = false; }
+  } running;
+  command(window);
+}
+
+void ShowError(const std::string& message) { ShowMessageBox(message, kMessageIconError, kErrorTitle); }
+
+std::string WriteFailed(const std::string& path) { return "无法写入文件「" + path + "」。"; }
+
+// The controls of the designer window a command works on.
+class Designer {
+ public:
+  explicit Designer(Control window) : window_(window) {}
+
+  Control C(const char* name) const { return FindControl(window_, name); }
+  Control Board() const { return C(d::kPageCanvas); }
+  void Enable(const char* name, bool on) const { SetEnabled(C(name), on); }
+  bool IsEnabled(const char* name) const { return Enabled(C(name)); }
+
+  bool BoardHasPicture() const { return !PictureBytes(Board(), prop::kBoardPicture).empty(); }
+
+  // The canvas shows the picture file at its pixel size (0 x 0 and no picture
+  // when it cannot be read).
+  void SetCanvasToPicture(const std::string& path) const {
+    const Control board = Board();
+    SetVisible(board, true);
+    WriteControlProperty(board, prop::kBoardPicture, ReadFileBytes(path));
+    const PictureSize size = GetImageFileSize(path);
+    SetWidth(board, size.width);
+    SetHeight(board, size.height);
+  }
+
+  void DisableDeleteButtons() const {
+    for (const char* button :
+         {d::kTextDeleteButton, d::kPictureDeleteButton, d::kQrDeleteButton, d::kShapeDeleteButton}) {
+      Enable(button, false);
+    }
+  }
+
+  void EnableSizeEdits(bool on) const {
+    Enable(d::kCanvasWidthEdit, on);
+    Enable(d::kCanvasHeightEdit, on);
+  }
+
+  // Shows a file dialog; the chosen path, or nothing when it was cancelled.
+  std::optional<std::string> ChooseFile(const char* dialogName, const char* filter = nullptr) const {
+    const Control dialog = C(dialogName);
+    if (filter) WriteControlProperty(dialog, prop::kDialogFilter, filter);
+    if (!ShowCommonDialog(dialog)) return std::nullopt;
+    std::string path = ReadControlProperty(dialog, prop::kDialogFileName).AsText();
+    if (path.empty()) return std::nullopt;
+    return path;
+  }
+
+ private:
+  Control window_;
+};
+
+bool AskToSave() { return ShowMessageBox(kSaveQuestion, kMessageYesNo) == kAnswerYes; }
+
+// A new design on the picture at path: the old working template goes first
+// when removeOld, then "配置" "图片路径" := path starts the new one. False, after
+// an "错误" box, when "config.ini" cannot be removed or written.
+bool StartPictureDesign(const Designer& designer, const std::string& path, bool removeOld) {
+  const std::string file = WorkingTemplatePath();
+  if (removeOld && !RemoveFile(file)) {
+    ShowError("无法删除工作模板「" + file + "」，新设计没有开始。");
+    return false;
+  }
+  if (!WriteIniValue(file, kConfigSection, kPicturePathKey, path)) {
+    ShowError(WriteFailed(file));
+    return false;
+  }
+  designer.SetCanvasToPicture(path);
+  designer.Enable(d::kInsertBackPageItem, true);
+  designer.Enable(d::kDesignBackPageItem, false);
+  PauseProcessingEvents(kPictureSettleMs);
+  DrawFrontPageDesign();
+  designer.Enable(d::kReplaceFrontPageItem, true);
+  designer.EnableSizeEdits(false);
+  return true;
+}
+
+// ---- Saving ------------------------------------------------------------------------------
+
+// The canvas's image as BMP bytes written to path.
+std::optional<std::string> WritePreview(const Designer& designer, const std::string& path) {
+  const std::vector<uint8_t> bytes = BoardCanvas(designer.Board()).GetPictureBytes();
+  if (bytes.empty() || !WriteFileBytes(path, bytes)) return "无法写入效果图「" + path + "」。";
+  return std::nullopt;
+}
+
+// Writes the files of a save beside the header sheet at sheet; the message
+// naming what failed, or nothing. The package is built (and every picture it
+// carries checked) before anything is written.
+std::optional<std::string> WriteTemplateFiles(const Designer& designer, const std::string& sheet) {
+  const std::string file = WorkingTemplatePath();
+
+  // The front part of a blank-canvas template: the cleared canvas.
+  std::vector<uint8_t> blankFront;
+  if (ReadIniValue(file, kConfigSection, kPicturePathKey).empty()) {
+    DrawFrontPageDesign();
+    Canvas& board = BoardCanvas(designer.Board());
+    board.Clear();
+    blankFront = board.GetPictureBytes();
+    DrawFrontPageDesign();
+  }
+  PackageResult<std::vector<uint8_t>> package =
+      BuildTemplatePackage(file, blankFront, LoadTemplatePassPhrase());
+  if (!package) return package.error();
+
+  std::string sheetError;
+  if (!WriteHeaderSheet(sheet, HeaderSheetTitles(file), &sheetError)) {
+    return "无法写入表格「" + sheet + "」：" + sheetError + "。";
+  }
+  if (TemplateHasPictureLayers(IniDocument::Load(file))) {
+    const std::string library = PictureLibraryForSheet(sheet);
+    if (!MakeDirectory(library)) return "无法创建图片库文件夹「" + library + "」。";
+  }
+  const std::string packagePath = PackagePathForSheet(sheet);
+  if (!WriteFileBytes(packagePath, package.value())) return WriteFailed(packagePath);
+
+  const bool backPage = !ReadIniValue(file, kBackPageSection, kPicturePathKey).empty();
+  const std::vector<std::string> previews = PreviewPathsForSheet(sheet, backPage);
+  if (!backPage) return WritePreview(designer, previews[0]);
+  DrawFrontPageDesign();
+  if (auto error = WritePreview(designer, previews[0])) return error;
+  DrawBackPageDesign();
+  PauseProcessingEvents(kPreviewPauseMs);
+  return WritePreview(designer, previews[1]);
+}
+
+void SaveTemplate(const Designer& designer) {
+  ProgramGlobals& g = Globals();
+  const Control dialog = designer.C(d::kSpreadsheetDialog);
+  WriteControlProperty(dialog, prop::kDialogKind, kSaveFileDialog);
+  const std::optional<std::string> sheet = designer.ChooseFile(d::kSpreadsheetDialog);
+  if (!sheet) {
+    g.SaveThenNewFlag = 0;
+    return;
+  }
+  if (auto error = WriteTemplateFiles(designer, *sheet)) {
+    g.SaveThenNewFlag = 0;
+    ShowError(*error);
+    return;
+  }
+  if (g.SaveThenNewFlag == 1) {
+    // The design is saved: a new one starts from a picture the user chooses.
+    const std::string file = WorkingTemplatePath();
+    if (!RemoveFile(file)) {
+      g.SaveThenNewFlag = 0;
+      ShowError("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
+      return;
+    }
+    if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
+      StartPictureDesign(designer, *picture, /*removeOld=*/false);
+    }
+  }
+  g.SaveThenNewFlag = 0;
+  ShowMessageBox(kExportDone, kMessageIconInformation);
+}
+
+// ---- Opening -----------------------------------------------------------------------------
+
+void OpenTemplate(const Designer& designer) {
+  const std::optional<std::string> path = designer.ChooseFile(d::kOpenTemplateDialog);
+  if (!path) return;
+  PackageResult<UnpackedTemplate> unpacked =
+      UnpackTemplatePackage(*path, GetRunDirectory(), PackagePictures::kAll, LoadTemplatePassPhrase());
+  if (!unpacked) {
+    ShowError(unpacked.error());
+    return;
+  }
+  LoadLayerCounters();
+  DrawFrontPageDesign();
+  FocusControl(designer.C(d::kHotkeyLabel));
+  WriteControlProperty(designer.C(d::kTextLayerList), prop::kComboCurrent, 0);
+  designer.Enable(d::kInsertBackPageItem, true);
+  designer.Enable(d::kReplaceFrontPageItem, true);
+  // An opened template is a picture design (a blank canvas comes back as its
+  // picture), and "删除后页" is usable whenever it has a back page.
+  designer.EnableSizeEdits(false);
+  designer.Enable(d::kDeleteBackPageItem, !unpacked.value().back.empty());
+}
+
+// ---- Pages -------------------------------------------------------------------------------
+
+void ResetToBlankCanvas(const Designer& designer) {
+  const Control board = designer.Board();
+  WriteControlProperty(board, prop::kBoardPicture, Bytes{});
+  WriteControlProperty(board, prop::kBoardBackColour, static_cast<int64_t>(kWhite));
+  BoardCanvas(board).Clear();
+  SetLeft(board, kBlankLeft);
+  SetTop(board, kBlankTop);
+  SetWidth(board, kBlankWidth);
+  SetHeight(board, kBlankHeight);
+  // The page pane's size boxes hold the blank page's size.
+  SetText(designer.C(d::kCanvasWidthEdit), ToText(kBlankWidth));
+  SetText(designer.C(d::kCanvasHeightEdit), ToText(kBlankHeight));
+  designer.Enable(d::kInsertBackPageItem, true);
+  designer.Enable(d::kDesignBackPageItem, false);
+  designer.Enable(d::kReplaceFrontPageItem, true);
+  designer.EnableSizeEdits(true);
+}
+
+void NewLayer(const Designer& designer) {
+  const std::string file = WorkingTemplatePath();
+  bool reset = true;
+  if (FileExists(file)) {
+    if (AskToSave()) {
+      Globals().SaveThenNewFlag = 1;
+      SaveTemplate(designer);
+      reset = false;
+    } else if (designer.BoardHasPicture() && !RemoveFile(file)) {
+      ShowError("无法删除工作模板「" + file + "」，新设计没有开始。");
+      reset = false;
+    }
+  }
+  if (reset) {
+    ResetToBlankCanvas(designer);
+    if (!StartWorkingTemplate()) ShowError(WriteFailed(file));
+  }
+  designer.DisableDeleteButtons();
+  LoadLayerCounters();
+}
+
+void NewPicture(const Designer& designer) {
+  const bool existed = FileExists(WorkingTemplatePath());
+  if (existed && AskToSave()) {
+    Globals().SaveThenNewFlag = 1;
+    SaveTemplate(designer);
+  } else if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog, kAllFormatsFilter)) {
+    StartPictureDesign(designer, *picture, /*removeOld=*/existed && designer.BoardHasPicture());
+  }
+  designer.DisableDeleteButtons();
+  LoadLayerCounters();
+}
+
+void ReplaceFrontPage(const Designer& designer) {
+  const std::optional<std::string> picture = designer.ChooseFile(d::kFrontPictureDialog);
+  if (!picture) return;
+  const std::string file = WorkingTemplatePath();
+  if (!WriteIniValue(file, kConfigSection, kPicturePathKey, *picture)) {
+    ShowError(WriteFailed(file));
+    return;
+  }
+  designer.SetCanvasToPicture(*picture);
+  designer.Enable(d::kInsertBackPageItem, true);
+  designer.Enable(d::kReplaceFrontPageItem, true);
+  designer.EnableSizeEdits(false);  // a picture design takes the picture's size
+  PauseProcessingEvents(kPictureSettleMs);
+  DrawFrontPageDesign();
+}
+
+void InsertBackPage(const Designer& designer) {
+  const std::optional<std::string> picture = designer.ChooseFile(d::kBackPictureDialog);
+  if (!picture) return;
+  const std::string file = WorkingTemplatePath();
+  if (!StartWorkingTemplate() || !WriteIniValue(file, kBackPageSection, kPicturePathKey, *picture)) {
+    ShowError(WriteFailed(file));
+    return;
+  }
+  const Control board = designer.Board();
+  BoardCanvas(board).Clear();
+  const std::string back = ReadIniValue(file, kBackPageSection, kPicturePathKey);
+  const PictureSize size = GetImageFileSize(back);
+  SetWidth(board, size.width);
+  SetHeight(board, size.height);
+  WriteControlProperty(board, prop::kBoardPicture, ReadFileBytes(back));
+  if (designer.IsEnabled(d::kDesignFrontPageItem)) DrawBackPageDesign();
+  designer.Enable(d::kDesignFrontPageItem, true);
+  designer.Enable(d::kDeleteBackPageItem, true);
+}
+
+// Cuts the back page's sections off the working template at path: every line
+// from its last "[后页图片]" header to the end. A "[配置]" section among them
+// (a design whose settings were first written while its back page was on
+// show) is kept and goes to the top. False when the file cannot be read or
+// written; a missing file or one without a back page is left as it is.
+bool RemoveBackPageSections(const std::string& path) {
+  if (!FileExists(path)) return true;
+  std::optional<IniText> text = IniText::Load(path);
+  if (!text) return false;
+  size_t tail = IniText::npos;
+  for (size_t i = text->LineCount(); i-- > 0;) {
+    if (text->Line(i).starts_with(kBackPageHeader)) {
+      tail = i;
+      break;
+    }
+  }
+  if (tail == IniText::npos) return true;
+  std::string kept;
+  const size_t config = text->FindSection(kConfigSection);
+  if (config != IniText::npos && config > tail) {
+    const std::string from = text->TextFrom(config);
+    kept = from.substr(0, from.size() - text->TextFrom(text->SectionEnd(config)).size());
+    if (!kept.ends_with('\n')) kept += "\r\n";
+  }
+  text->EraseLines(tail, text->LineCount() - tail);
+  return WriteFileBytes(path, ToGbk(kept) + text->Bytes());
+}
+
+void DeleteBackPage(const Designer& designer) {
+  const std::string file = WorkingTemplatePath();
+  if (!RemoveBackPageSections(file)) {
+    ShowError(WriteFailed(file));
+    return;
+  }
+  designer.Enable(d::kDeleteBackPageItem, false);
+  DrawFrontPageDesign();
+}
+
+}  // namespace
+
+void NewLayerCommand() {
+  RunCommand([](Control w) { NewLayer(Designer(w)); });
+}
+
+void NewPictureCommand() {
+  RunCommand([](Control w) { NewPicture(Designer(w)); });
+}
+
+void ReplaceFrontPageCommand() {
+  RunCommand([](Control w) { ReplaceFrontPage(Designer(w)); });
+}
+
+void InsertBackPageCommand() {
+  RunCommand([](Control w) { InsertBackPage(Designer(w)); });
+}
+
+void DeleteBackPageCommand() {
+  RunCommand([](Control w) { DeleteBackPage(Designer(w)); });
+}
+
+void DesignFrontPageCommand() {
+  RunCommand([](Control) { DrawFrontPageDesign(); });
+}
+
+void DesignBackPageCommand() {
+  RunCommand([](Control) { DrawBackPageDesign(); });
+}
+
+void SaveTemplateCommand() {
+  RunCommand([](Control w) { SaveTemplate(Designer(w)); });
+}
+
+void OpenTemplateCommand() {
+  RunCommand([](Control w) { OpenTemplate(Designer(w)); });
+}
+
+bool TemplateCommandRunning() { return commandRunning; }
+
+void LoadLayerCounters() {
+  const IniDocument document = IniDocument::Load(WorkingTemplatePath());
+  auto count = [&](std::string_view key) {
+    return TruncToInt32(ToNumber(document.Value(kConfigSection, key)));
+  };
+  ProgramGlobals& g = Globals();
+  g.PictureLayerCount = count(kPictureLayerCountKey);
+  g.QrLayerCount = count(kQrLayerCountKey);
+  g.ShapeLayerCount = count(kShapeLayerCountKey);
+}
+
+bool StartWorkingTemplate() {
+  const std::string file = WorkingTemplatePath();
+  if (FileExists(file)) return true;
+  return WriteIniValue(file, kConfigSection, kPicturePathKey, "");
+}
+
+}  // namespace tuvexa

@@ -1,0 +1,148 @@
+// "打开模板" on files that are no good packages: an "错误" box, nothing written,
+// the design in progress as it was.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "template/ini_helpers.h"
+#include "template/package.h"
+#include "template/page_drawing.h"
+#include "template/template_commands.h"
+#include "tests/template/designer_fixture.h"
+#include "tests/template/package_test_util.h"
+
+namespace tuvexa {
+namespace {
+
+namespace d = designer;
+using test::Bytes;
+using test::ReadAll;
+
+class OpenTemplate : public test::DesignerTest {
+ protected:
+  // What a failed open must leave as it was.
+  struct Design {
+    std::map<std::string, Bytes> files;
+    std::vector<Argb> canvas;
+    int width = 0, height = 0;
+    std::vector<std::string> sections, texts, qrs;
+    int32_t counters[3] = {};
+    std::vector<bool> items;
+
+    bool operator==(const Design&) const = default;
+  };
+  Design Snapshot() const {
+    Design s;
+    s.files = test::FolderContents(run_.str());
+    s.canvas = Board().Image().pixels;
+    s.width = Board().Width();
+    s.height = Board().Height();
+    s.sections = Globals().SectionList;
+    s.texts = Items(d::kTextLayerList);
+    s.qrs = Items(d::kQrLayerList);
+    s.counters[0] = Globals().PictureLayerCount;
+    s.counters[1] = Globals().QrLayerCount;
+    s.counters[2] = Globals().ShapeLayerCount;
+    for (const char* item : {d::kReplaceFrontPageItem, d::kInsertBackPageItem, d::kDeleteBackPageItem,
+                             d::kDesignFrontPageItem, d::kDesignBackPageItem, d::kCanvasWidthEdit})
+      s.items.push_back(On(item));
+    return s;
+  }
+};
+
+TEST_F(OpenTemplate, AFileThatIsNoGoodPackageChangesNothing) {
+  // The design in progress: a picture with a text and a QR layer.
+  Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}, {"插入二维码数量", "1"}});
+  Write("标题", test::TextKeys("你好", 1, 1));
+  Write("二维码1", test::QrKeys("内容", 10, 10, 30));
+  DrawFrontPageDesign();
+  LoadLayerCounters();
+  SetOn(d::kCanvasWidthEdit, true);
+  const Design before = Snapshot();
+
+  const Bytes config = test::TextBytes("[配置]\r\n图片路径=a.png\r\n");
+  const Bytes front = ReadAll(test::DataPath("template/palette.png"));
+  struct Hostile {
+    const char* what;
+    Bytes bytes;
+  };
+  const Hostile cases[] = {
+      {"empty file", {}},
+      {"not a package", config},
+      {"too few pieces", test::PackageOf({config})},
+      {"config part not text", test::PackageOf({Bytes{'[', 'a', ']', '\r', '\n', 0, 7, 0xFF}, front, {}})},
+      {"picture count 2147483647",
+       test::PackageOf(
+           {test::TextBytes("[配置]\r\n图片路径=a.png\r\n插入图片数量=2147483647\r\n"), front, {}})},
+      {"front part no picture", test::PackageOf({config, test::TextBytes("不是图片"), {}})},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = files_.file("坏的.vqd");
+    test::WriteAll(path, c.bytes);
+    ScriptedResponder answers;
+    answers.File(path).Button(kAnswerOk);
+    OpenTemplateCommand();
+    ASSERT_EQ(answers.Requests().size(), 2u);
+    const DialogRequest& box = answers.Requests()[1];
+    EXPECT_EQ(box.title, "错误");
+    EXPECT_EQ(box.flags, kMessageIconError);
+    EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
+    EXPECT_TRUE(Snapshot() == before);
+  }
+}
+
+TEST_F(OpenTemplate, StoredPathsNameFilesInTheRunDirectoryOnly) {
+  const std::string config =
+      "[配置]\r\n图片路径=..\\..\\evil/..\r\n插入图片数量=1\r\n[插入图片1]\r\n图片路径=x.gif/../../../y\r\n"
+      "图片宽度=5\r\n图片高度=5\r\n";
+  const std::string path = files_.file("路径.vqd");
+  test::WriteAll(path, test::PackageOf({test::TextBytes(config),
+                                        ReadAll(test::DataPath("template/palette.png")),
+                                        {},
+                                        ReadAll(test::DataPath("template/anim.gif"))}));
+  const auto outside = test::FolderContents(files_.str());
+  ScriptedResponder answers;
+  answers.File(path);
+  OpenTemplateCommand();
+  EXPECT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(test::FilesIn(run_.str()),
+            (std::vector<std::string>{"config.ini", "settings.ini", "前页.bmp", "插入图片1.bmp"}));
+  EXPECT_EQ(test::FolderContents(files_.str()), outside);
+  EXPECT_EQ(Value("插入图片1", "图片路径"), run_.file("插入图片1.bmp"));
+  EXPECT_EQ(Board().Width(), 64);
+}
+
+TEST_F(OpenTemplate, APackageMadeElsewhereOpensOnItsFrontPage) {
+  // golden.vqd was made with iconv and OpenSSL from a design saved on Windows.
+  SetOn(d::kDesignFrontPageItem, true);
+  ScriptedResponder answers;
+  answers.File(test::DataPath("template/golden.vqd"));
+  OpenTemplateCommand();
+  EXPECT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].filter, "*.vqd|*.vqd");
+  std::vector<std::string> sections;
+  ListIniSections(test::DataPath("template/golden-config.ini"), sections);
+  EXPECT_EQ(Globals().SectionList, sections);
+  EXPECT_EQ(Board().Width(), 64);
+  EXPECT_EQ(Board().Height(), 48);
+  EXPECT_EQ(Value("二维码1", "二维码内容"), "https://example.com/张三");
+  EXPECT_FALSE(On(d::kDesignFrontPageItem));
+  EXPECT_TRUE(On(d::kDesignBackPageItem));
+  EXPECT_TRUE(On(d::kDeleteBackPageItem));
+}
+
+TEST_F(OpenTemplate, ACancelledDialogChangesNothing) {
+  Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}});
+  DrawFrontPageDesign();
+  const Design before = Snapshot();
+  ScriptedResponder answers;
+  answers.Cancel();
+  OpenTemplateCommand();
+  EXPECT_TRUE(Snapshot() == before);
+}
+
+}  // namespace
+}  // namespace tuvexa
