@@ -402,7 +402,7 @@ class QtView : public QObject, public ui::View {
   }
 
   DialogAnswer ShowDialog(const DialogRequest& q) override {
-    QWidget* parent = Widget(ActiveWindow());
+    QWidget* parent = Widget(Control{q.ownerWindow});
     DialogAnswer a;
     switch (q.type) {
       case DialogType::MessageBox: {
@@ -474,12 +474,10 @@ class QtView : public QObject, public ui::View {
       }
       case DialogType::PopupMenu: {
         QMenu menu(parent);
-        Control window = ActiveWindow();
         for (size_t i = 0; i < q.menuItems.size(); ++i) {
-          Control item = FindControl(window, q.menuItems[i]);
-          std::string caption = item ? Text(item) : std::string();
+          std::string caption = i < q.menuItemCaptions.size() ? q.menuItemCaptions[i] : std::string();
           if (caption.empty()) caption = q.menuItems[i];
-          const std::string shortcut = item ? MenuShortcutText(item) : std::string();
+          const std::string shortcut = i < q.menuItemShortcuts.size() ? q.menuItemShortcuts[i] : "";
           QAction* action = menu.addAction(Q(shortcut.empty() ? caption : caption + "\t" + shortcut));
           action->setEnabled(q.menuItemEnabled[i]);
           action->setData(Q(q.menuItems[i]));

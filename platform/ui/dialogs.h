@@ -60,6 +60,9 @@ struct DialogRequest {
   Colour colour = 0;             // font and colour dialogs
   std::vector<std::string> menuItems;  // pop-up menu: item names
   std::vector<bool> menuItemEnabled;
+  std::vector<std::string> menuItemCaptions;   // pop-up menu: caption and shortcut text
+  std::vector<std::string> menuItemShortcuts;  // of each item, as the model holds them
+  uint64_t ownerWindow = 0;                    // the window the dialog belongs to (0: none)
   int x = 0, y = 0;              // pop-up menu: screen point
 };
 

@@ -666,11 +666,19 @@ DialogAnswer AskDialog(const DialogRequest& request) {
     return responder(request);
   }
   if (s.view) {
+    // A dialog belongs to the window that was active when it was asked for.
+    // Closing it must give that window back its activation, or its hotkeys
+    // would stay dead until the user clicks it (a desktop without a window
+    // manager does not hand activation back by itself).
+    const uint64_t owner = s.activeWindow;
+    DialogRequest q = request;
+    if (!q.ownerWindow) q.ownerWindow = owner;
     DialogAnswer a;
     {
       Busy busy;
-      a = s.view->ShowDialog(request);
+      a = s.view->ShowDialog(q);
     }
+    if (owner && s.activeWindow == 0 && RecId(owner)) ActivateWindowNow(owner);
     FlushBoards();
     return a;
   }
@@ -1119,9 +1127,12 @@ void PopupMenu(Control window, Control menu, int screenX, int screenY) {
   q.title = ControlName(menu);
   q.x = screenX;
   q.y = screenY;
+  q.ownerWindow = window.id;
   for (Control item : MenuItems(menu)) {
     q.menuItems.push_back(ControlName(item));
     q.menuItemEnabled.push_back(Enabled(item));
+    q.menuItemCaptions.push_back(Text(item));
+    q.menuItemShortcuts.push_back(MenuShortcutText(item));
   }
   const DialogAnswer a = ui::AskDialog(q);
   if (a.menuItem.empty()) return;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/qt/qt_view.h"
@@ -143,6 +144,28 @@ TEST_F(QtView, HotkeyFromARealKeyPress) {
   RegisterHandler("视图窗口", "标签1", Event::Feedback, [&](const EventArgs& a) { got.push_back(a.value1); });
   const int id = RegisterGlobalHotKey(window_, C("标签1"), kModCtrl, 'S');
   InputWindowActivated(window_, true);
+  QTest::keyClick(PeerWidget(window_), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(got, (std::vector<int64_t>{id}));
+}
+
+TEST_F(QtView, HotkeysStillWorkAfterAMessageBoxCloses) {
+  std::vector<int64_t> got;
+  RegisterHandler("视图窗口", "标签1", Event::Feedback, [&](const EventArgs& a) { got.push_back(a.value1); });
+  const int id = RegisterGlobalHotKey(window_, C("标签1"), kModCtrl, 'S');
+  InputWindowActivated(window_, true);
+  // Answer the real box from inside its own event loop, as a person would;
+  // while it is up the window is not the active one.
+  bool sawBox = false;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      sawBox = true;
+      InputWindowActivated(window_, false);
+      box->close();
+    }
+  });
+  ShowMessageBox("已完成", 64, "信息：");
+  EXPECT_TRUE(sawBox);
+  EXPECT_EQ(ActiveWindow().id, window_.id);
   QTest::keyClick(PeerWidget(window_), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(got, (std::vector<int64_t>{id}));
 }
