@@ -26,8 +26,8 @@ namespace tuvexa {
 // call more than once. Without it, boards draw no text and measure texts as 0.
 void InitGraphics();
 
-// The Windows names "微软雅黑", "Microsoft YaHei", "黑体", "宋体", "楷体" (and
-// "SimHei", "SimSun", "KaiTi") draw with installed CJK fonts when no font of
+// The Windows names "微软雅黑", "Microsoft YaHei", "黑体", "宋体", "楷体", "仿宋"
+// (and "SimHei", "SimSun", "KaiTi", "FangSong") draw with installed CJK fonts when no font of
 // that name is installed; bold text takes one with a real bold face
 // (platform/canvas/fonts.h, shared with the controls on the screen).
 struct CanvasFont {

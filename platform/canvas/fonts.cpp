@@ -30,6 +30,8 @@ constexpr FontStandIn kFontStandIns[] = {
     {"SimSun", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
     {"楷体", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
     {"KaiTi", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
+    {"仿宋", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
+    {"FangSong", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
 };
 
 bool HasRealBold(const QString& family) {

@@ -14,7 +14,7 @@ namespace tuvexa {
 
 // The families to ask Qt for, best first. A name that is installed itself is
 // used as it is. The Windows names the templates and forms carry ("微软雅黑",
-// "黑体", "宋体", "楷体", their English names, any case) map to installed CJK
+// "黑体", "宋体", "楷体", "仿宋", their English names, any case) map to installed CJK
 // families; for bold, families with a real bold face come first, so that Qt
 // does not thicken a regular face (dense characters such as 量 would close up).
 // Other names are taken as they are.

@@ -50,7 +50,7 @@ Ink InkOf(const Canvas& c) {
 TEST_F(CanvasText, WindowsFontNamesDrawWithInstalledChineseFonts) {
   const std::set<std::string> cjk = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC"};
   for (const char* name :
-       {"微软雅黑", "宋体", "黑体", "楷体", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
+       {"微软雅黑", "宋体", "黑体", "楷体", "仿宋", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
     Canvas c(10, 10);
     c.SetFont(Font(name, 12));
     EXPECT_EQ(cjk.count(c.FontFamily()), 1u) << name << " -> " << c.FontFamily();
@@ -71,13 +71,11 @@ TEST_F(CanvasText, BoldTakesAFamilyWithARealBoldFace) {
   };
   // WenQuanYi Micro Hei has no bold face; the Noto CJK families have one.
   // Installed names stay as they are, bold or not.
-  for (const Case& k : {Case{"微软雅黑", false, "WenQuanYi Micro Hei"},
-                        Case{"微软雅黑", true, "Noto Sans CJK SC"},
-                        Case{"Microsoft YaHei", true, "Noto Sans CJK SC"},
-                        Case{"黑体", true, "Noto Sans CJK SC"},
-                        Case{"宋体", true, "Noto Serif CJK SC"},
-                        Case{"WenQuanYi Micro Hei", true, "WenQuanYi Micro Hei"},
-                        Case{"DejaVu Sans", true, "DejaVu Sans"}}) {
+  for (const Case& k :
+       {Case{"微软雅黑", false, "WenQuanYi Micro Hei"}, Case{"微软雅黑", true, "Noto Sans CJK SC"},
+        Case{"Microsoft YaHei", true, "Noto Sans CJK SC"}, Case{"黑体", true, "Noto Sans CJK SC"},
+        Case{"宋体", true, "Noto Serif CJK SC"}, Case{"WenQuanYi Micro Hei", true, "WenQuanYi Micro Hei"},
+        Case{"DejaVu Sans", true, "DejaVu Sans"}}) {
     Canvas c(10, 10);
     c.SetFont(Font(k.name, 12, k.bold));
     EXPECT_EQ(c.FontFamily(), k.family) << k.name << (k.bold ? " bold" : "");
@@ -114,7 +112,7 @@ TEST_F(CanvasText, BoldDenseCharactersKeepTheirStrokesApart) {
     const int box = (ink.right - ink.left + 1) * (ink.bottom - ink.top + 1);
     EXPECT_GE(MostStrokesInAColumn(regular), 5) << size;
     EXPECT_GE(MostStrokesInAColumn(bold), 7) << size;
-    EXPECT_GT(box - ink.count, box * 3 / 10) << size;  // light pixels left inside its box
+    EXPECT_GT(box - ink.count, box * 3 / 10) << size;    // light pixels left inside its box
     EXPECT_GT(ink.count, InkOf(regular).count) << size;  // and still bold
   }
 }
