@@ -45,14 +45,14 @@ QStringList LookUp(const QString& family, bool bold) {
   if (QFontDatabase::hasFamily(family)) return {family};
   for (const FontStandIn& standIn : kFontStandIns) {
     if (family.compare(QString::fromUtf8(standIn.name), Qt::CaseInsensitive) != 0) continue;
-    QStringList installed;
+    // For bold, the families with a bold face first, each group in its order.
+    QStringList installed, withoutBold;
     for (const char* candidate : standIn.families) {
       const QString f = QString::fromUtf8(candidate);
-      if (QFontDatabase::hasFamily(f)) installed << f;
+      if (!QFontDatabase::hasFamily(f)) continue;
+      (bold && !HasRealBold(f) ? withoutBold : installed) << f;
     }
-    if (bold) {
-      std::stable_partition(installed.begin(), installed.end(), HasRealBold);
-    }
+    installed << withoutBold;
     if (!installed.isEmpty()) return installed;
   }
   return {family};
