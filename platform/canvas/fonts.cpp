@@ -63,7 +63,8 @@ QStringList LookUp(const QString& family, bool bold) {
 QStringList FontFamiliesFor(const std::string& name, bool bold) {
   const QString family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return {family};
-  // The font database is asked once per name: labels ask on every paint.
+  // The font database is asked once per name and boldness: controls ask at
+  // every change of a property, boards at every change of font.
   static std::mutex mutex;
   static std::map<std::pair<std::string, bool>, QStringList> known;
   std::lock_guard<std::mutex> lock(mutex);
