@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,53 +18,12 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/canvas/fonts.h"
 #include "platform/image/bmp.h"
 
 namespace tuvexa {
 
 namespace {
-
-// The Windows font names that templates carry, and the installed families
-// that stand in for them, best first. A name that is installed itself is
-// used as it is; the name stored in a template never changes.
-struct FontStandIn {
-  const char* name;
-  const char* families[2];
-};
-constexpr FontStandIn kFontStandIns[] = {
-    {"微软雅黑", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
-    {"Microsoft YaHei", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
-    {"黑体", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
-    {"SimHei", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
-    {"宋体", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
-    {"SimSun", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
-    {"楷体", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
-    {"KaiTi", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
-};
-
-QStringList FamiliesFor(const std::string& name) {
-  const QString family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  if (QFontDatabase::hasFamily(family)) return {family};
-  for (const FontStandIn& standIn : kFontStandIns) {
-    if (family.compare(QString::fromUtf8(standIn.name), Qt::CaseInsensitive) != 0) continue;
-    QStringList installed;
-    for (const char* candidate : standIn.families) {
-      const QString f = QString::fromUtf8(candidate);
-      if (QFontDatabase::hasFamily(f)) installed << f;
-    }
-    if (!installed.isEmpty()) return installed;
-  }
-  return {family};
-}
-
-// Points at 96 DPI to pixels. A size of 0 takes the board's default of 9
-// points; a negative size is taken by its amount, as Windows does.
-int FontPixelSize(double points) {
-  double p = std::isfinite(points) ? std::fabs(points) : 0;
-  if (p == 0) p = 9;
-  const double px = std::round(p * 96.0 / 72.0);
-  return static_cast<int>(std::clamp(px, 1.0, static_cast<double>(kMaxPictureSide)));
-}
 
 struct FontEntry {
   QFont font;
@@ -170,11 +128,7 @@ struct Canvas::State {
     FontKey key{font.name, FontPixelSize(font.size), font.bold};
     auto it = fontCache.find(key);
     if (it == fontCache.end()) {
-      QFont f;
-      if (!font.name.empty()) f.setFamilies(FamiliesFor(font.name));
-      f.setPixelSize(std::get<1>(key));
-      f.setBold(font.bold);
-      it = fontCache.emplace(std::move(key), std::make_unique<FontEntry>(f)).first;
+      it = fontCache.emplace(std::move(key), std::make_unique<FontEntry>(QtFontFor(font))).first;
     }
     currentFont = it->second.get();
     return *currentFont;

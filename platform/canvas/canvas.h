@@ -26,9 +26,10 @@ namespace tuvexa {
 // call more than once. Without it, boards draw no text and measure texts as 0.
 void InitGraphics();
 
-// The Windows names "微软雅黑", "Microsoft YaHei", "黑体", "宋体", "楷体" (and
-// "SimHei", "SimSun", "KaiTi") draw with installed CJK fonts when no font of
-// that name is installed.
+// The Windows names "微软雅黑", "Microsoft YaHei", "黑体", "宋体", "楷体", "仿宋"
+// (and "SimHei", "SimSun", "KaiTi", "FangSong") draw with installed CJK fonts when no font of
+// that name is installed; bold text takes one with a real bold face
+// (platform/canvas/fonts.h, shared with the controls on the screen).
 struct CanvasFont {
   std::string name;  // as the template stores it ("微软雅黑", "宋体", ...)
   double size = 9;   // points at 96 DPI; 0 draws at 9 points, below 0 by its amount

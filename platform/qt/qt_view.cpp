@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,18 +22,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
+#include "platform/canvas/fonts.h"
 #include "platform/ui/internal.h"
 
 namespace tuvexa {
@@ -40,6 +45,10 @@ namespace tuvexa {
 namespace {
 
 constexpr const char* kIdProperty = "tuvexa_control";
+
+// A changed report-view list shows the model at the latest this long after
+// its first change; all changes meanwhile make one update.
+constexpr int kListUpdateDelayMs = 25;
 
 QColor ToQColor(int64_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -49,12 +58,11 @@ Colour FromQColor(const QColor& c) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QFont ToQFont(const CanvasFont& f) {
-  QFont q;
-  q.setFamilies({Q(f.name.empty() ? std::string("微软雅黑") : f.name)});
-  q.setPixelSize(std::max(1, static_cast<int>(std::lround((f.size > 0 ? f.size : 9) * 96.0 / 72.0))));
-  q.setBold(f.bold);
-  return q;
+// Controls draw their fonts as the boards do (the Windows names mapped to
+// installed fonts); a control without a font name shows "微软雅黑".
+QFont ToQFont(CanvasFont f) {
+  if (f.name.empty()) f.name = "微软雅黑";
+  return QtFontFor(f);
 }
 
 CanvasFont FromQFont(const QFont& q) {
@@ -192,7 +200,7 @@ class PeerWidget : public QWidget {
         p.fillRect(rect(), ToQColor(Prop(c_, prop::kLabelBackColour)));
         [[fallthrough]];
       case ControlKind::TransparentLabel: {
-        p.setFont(ToQFont(ReadControlProperty(c_, prop::kLabelFont).AsFont()));
+        p.setFont(font());
         p.setPen(ToQColor(Prop(c_, prop::kLabelTextColour)));
         const int64_t align = Prop(c_, prop::kLabelAlign);
         const int h = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
@@ -228,7 +236,7 @@ class PeerWidget : public QWidget {
           p.drawLine(box.left() + 3, box.center().y(), box.center().x(), box.bottom() - 3);
           p.drawLine(box.center().x(), box.bottom() - 3, box.right() - 2, box.top() + 3);
         }
-        p.setFont(ToQFont(ReadControlProperty(c_, prop::kLabelFont).AsFont()));
+        p.setFont(font());
         p.setPen(ToQColor(Prop(c_, prop::kCheckTextColour)));
         p.drawText(rect().adjusted(19, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(Text(c_)));
         break;
@@ -283,10 +291,11 @@ class PeerWidget : public QWidget {
 class FontColourDialog : public QDialog {
  public:
   FontColourDialog(const CanvasFont& font, Colour colour, const QString& title, QWidget* parent)
-      : QDialog(parent), colour_(ToQColor(colour)) {
+      : QDialog(parent), colour_(ToQColor(colour)), name_(font.name.empty() ? "微软雅黑" : font.name) {
     setWindowTitle(title.isEmpty() ? QStringLiteral("字体") : title);
     QFont initial = ToQFont(font);
     initial.setPointSizeF(font.size > 0 ? font.size : 12);
+    shownFamily_ = QFontInfo(initial).family();
     fonts_ = new QFontDialog(initial, this);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
@@ -310,7 +319,13 @@ class FontColourDialog : public QDialog {
     layout->addWidget(fonts_);
     layout->addLayout(row);
   }
-  CanvasFont Font() const { return FromQFont(fonts_->currentFont()); }
+  // A family left as the dialog showed it keeps the name it was given
+  // ("微软雅黑" stays "微软雅黑", not the installed family that draws it).
+  CanvasFont Font() const {
+    CanvasFont f = FromQFont(fonts_->currentFont());
+    if (Q(f.name) == shownFamily_) f.name = name_;
+    return f;
+  }
   Colour ChosenColour() const { return FromQColor(colour_); }
 
  private:
@@ -321,6 +336,8 @@ class FontColourDialog : public QDialog {
   QFontDialog* fonts_;
   QPushButton* colourButton_;
   QColor colour_;
+  std::string name_;
+  QString shownFamily_;
 };
 
 // ---- The view ---------------------------------------------------------------------
@@ -333,6 +350,8 @@ class QtView : public QObject, public ui::View {
       ui::FireDueTimers();
       TimersChanged();
     });
+    listTimer_.setSingleShot(true);
+    QObject::connect(&listTimer_, &QTimer::timeout, this, [this] { UpdateChangedLists(); });
     qApp->installEventFilter(this);
   }
 
@@ -383,6 +402,11 @@ class QtView : public QObject, public ui::View {
   void ContentChanged(Control c) override {
     QWidget* w = Widget(c);
     if (!w) return;
+    if (ui::KindOf(c) == ControlKind::ListView) {
+      listsChanged_.insert(c.id);
+      if (!listTimer_.isActive()) listTimer_.start(listDelayMs_);
+      return;
+    }
     if (ui::KindOf(c) == ControlKind::Board) ApplyGeometry(c, w);
     ApplyKind(c, w);
     w->update();
@@ -540,6 +564,13 @@ class QtView : public QObject, public ui::View {
     return it == widgets_.end() ? nullptr : it->second;
   }
 
+  // The widget, showing everything the model holds now.
+  QWidget* ShownWidget(Control c) {
+    QWidget* w = Widget(c);
+    if (w && listsChanged_.erase(c.id)) UpdateList(c, static_cast<QTreeWidget*>(w));
+    return w;
+  }
+
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::User) {
@@ -651,6 +682,8 @@ class QtView : public QObject, public ui::View {
   void Forget(Control c) {
     for (Control child : ui::ChildrenOf(c)) Forget(child);
     widgets_.erase(c.id);
+    listColumns_.erase(c.id);
+    listsChanged_.erase(c.id);
   }
 
   void ApplyGeometry(Control c, QWidget* w) {
@@ -704,27 +737,97 @@ class QtView : public QObject, public ui::View {
         bar->setValue(static_cast<int>(Prop(c, prop::kProgressPosition)));
         break;
       }
+      case ControlKind::Label:
+      case ControlKind::TransparentLabel:
+      case ControlKind::CheckBox:
+        w->setFont(ToQFont(ReadControlProperty(c, prop::kLabelFont).AsFont()));
+        break;
       case ControlKind::ListView: {
         auto* list = static_cast<QTreeWidget*>(w);
-        const int columns = ListViewColumnCount(c);
-        list->clear();
-        list->setColumnCount(std::max(1, columns));
-        QStringList titles;
-        for (int i = 0; i < columns; ++i) titles << Q(ListViewColumnTitle(c, i));
-        if (titles.isEmpty()) titles << QString();  // no column yet: a blank header, not Qt's "1"
-        list->setHeaderLabels(titles);
-        for (int i = 0; i < columns; ++i) list->setColumnWidth(i, ListViewColumnWidth(c, i));
-        for (const auto& row : ui::ListViewRows(c)) {
-          QStringList cells;
-          for (const std::string& cell : row) cells << Q(cell);
-          list->addTopLevelItem(new QTreeWidgetItem(cells));
-        }
+        list->setFont(ToQFont(ReadControlProperty(c, prop::kLabelFont).AsFont()));
+        listsChanged_.erase(c.id);
+        UpdateList(c, list);
         break;
       }
       default:
         break;
     }
     applying_ = false;
+  }
+
+  // ---- The report-view list ----
+  // The toolkit says only that a list changed. An import fills a list cell by
+  // cell, handling the window's events between rows; updating and painting
+  // the widget after each change would cost the whole table every time. So
+  // the changes of a short while make one update, which compares the widget
+  // with the model and changes only what differs (rows added, cells set,
+  // rows or columns cleared), never rebuilding it. The update comes at once
+  // when the widget is asked for (PeerWidget). The wait grows with the cost
+  // of an update, so that huge lists stay linear.
+  void UpdateChangedLists() {
+    std::set<uint64_t> changed;
+    changed.swap(listsChanged_);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (uint64_t id : changed) {
+      if (auto* list = qobject_cast<QTreeWidget*>(Widget(Control{id}))) UpdateList(Control{id}, list);
+    }
+    const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    listDelayMs_ = static_cast<int>(std::clamp<int64_t>(4 * cost, kListUpdateDelayMs, 250));
+  }
+
+  void UpdateList(Control c, QTreeWidget* list) {
+    SyncListHeader(c, list);
+    const int rows = ListViewItemCount(c);
+    const int shown = list->topLevelItemCount();
+    const int cells = std::max(1, ListViewColumnCount(c));
+    if (rows == 0) {
+      list->clear();
+    } else {
+      for (int i = shown - 1; i >= rows; --i) delete list->takeTopLevelItem(i);
+    }
+    for (int i = 0; i < std::min(rows, shown); ++i) SyncListRow(c, list->topLevelItem(i), i, cells);
+    if (rows > shown) {
+      QList<QTreeWidgetItem*> added;
+      for (int i = shown; i < rows; ++i) {
+        QStringList texts;
+        for (int k = 0; k < cells; ++k) texts << Q(ListViewGetItemText(c, i, k));
+        added << new QTreeWidgetItem(texts);
+      }
+      list->addTopLevelItems(added);
+    }
+  }
+
+  // Columns the model keeps keep the width the user dragged them to; new or
+  // changed ones take the model's.
+  void SyncListHeader(Control c, QTreeWidget* list) {
+    std::vector<ListColumn> columns;
+    for (int i = 0; i < ListViewColumnCount(c); ++i) {
+      columns.push_back({Q(ListViewColumnTitle(c, i)), ListViewColumnWidth(c, i)});
+    }
+    const auto known = listColumns_.find(c.id);
+    if (known != listColumns_.end() && known->second == columns) return;
+    size_t kept = 0;
+    if (known != listColumns_.end()) {
+      const std::vector<ListColumn>& before = known->second;
+      while (kept < std::min(columns.size(), before.size()) && before[kept] == columns[kept]) ++kept;
+    }
+    QStringList titles;
+    for (const ListColumn& column : columns) titles << column.title;
+    if (titles.isEmpty()) titles << QString();  // no column yet: a blank header, not Qt's "1"
+    list->setColumnCount(static_cast<int>(titles.size()));
+    list->setHeaderLabels(titles);
+    for (size_t i = kept; i < columns.size(); ++i) {
+      list->setColumnWidth(static_cast<int>(i), columns[i].width);
+    }
+    listColumns_[c.id] = std::move(columns);
+  }
+
+  static void SyncListRow(Control c, QTreeWidgetItem* item, int row, int cells) {
+    for (int k = 0; k < std::max(cells, item->columnCount()); ++k) {
+      const QString text = k < cells ? Q(ListViewGetItemText(c, row, k)) : QString();
+      if (item->text(k) != text) item->setText(k, text);
+    }
   }
 
   void SyncFocus(Control window) {
@@ -813,6 +916,17 @@ class QtView : public QObject, public ui::View {
   }
 
   std::unordered_map<uint64_t, QWidget*> widgets_;
+  struct ListColumn {
+    QString title;
+    int width;
+    bool operator==(const ListColumn&) const = default;
+  };
+  // The model's columns that a list's header shows.
+  std::unordered_map<uint64_t, std::vector<ListColumn>> listColumns_;
+  // Lists whose widgets wait for listTimer_ to show their changes.
+  std::set<uint64_t> listsChanged_;
+  QTimer listTimer_;
+  int listDelayMs_ = kListUpdateDelayMs;
   QTimer timer_;
   std::atomic<bool> wakePending_{false};
   bool forwarding_ = false;
@@ -828,11 +942,6 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  // Windows font names the forms use, for systems without them.
-  for (const char* family : {"微软雅黑", "宋体", "黑体", "楷体", "仿宋"}) {
-    QFont::insertSubstitutions(QString::fromUtf8(family),
-                               {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-  }
 }
 
 void StartWithView(bool testClock) {
@@ -851,6 +960,6 @@ void StartWindowToolkit() {
 
 void StartQtTestToolkit() { StartWithView(true); }
 
-QWidget* PeerWidget(Control c) { return g_view ? g_view->Widget(c) : nullptr; }
+QWidget* PeerWidget(Control c) { return g_view ? g_view->ShownWidget(c) : nullptr; }
 
 }  // namespace tuvexa

@@ -50,7 +50,7 @@ Ink InkOf(const Canvas& c) {
 TEST_F(CanvasText, WindowsFontNamesDrawWithInstalledChineseFonts) {
   const std::set<std::string> cjk = {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC"};
   for (const char* name :
-       {"微软雅黑", "宋体", "黑体", "楷体", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
+       {"微软雅黑", "宋体", "黑体", "楷体", "仿宋", "Microsoft YaHei", "microsoft yahei", "SimSun"}) {
     Canvas c(10, 10);
     c.SetFont(Font(name, 12));
     EXPECT_EQ(cjk.count(c.FontFamily()), 1u) << name << " -> " << c.FontFamily();
@@ -61,6 +61,60 @@ TEST_F(CanvasText, WindowsFontNamesDrawWithInstalledChineseFonts) {
   EXPECT_EQ(c.FontFamily(), "WenQuanYi Micro Hei");
   c.SetFontName("DejaVu Sans");  // an installed family is used as it is
   EXPECT_EQ(c.FontFamily(), "DejaVu Sans");
+}
+
+TEST_F(CanvasText, BoldTakesAFamilyWithARealBoldFace) {
+  struct Case {
+    const char* name;
+    bool bold;
+    const char* family;
+  };
+  // WenQuanYi Micro Hei has no bold face; the Noto CJK families have one.
+  // Installed names stay as they are, bold or not.
+  for (const Case& k :
+       {Case{"微软雅黑", false, "WenQuanYi Micro Hei"}, Case{"微软雅黑", true, "Noto Sans CJK SC"},
+        Case{"Microsoft YaHei", true, "Noto Sans CJK SC"}, Case{"黑体", true, "Noto Sans CJK SC"},
+        Case{"宋体", true, "Noto Serif CJK SC"}, Case{"WenQuanYi Micro Hei", true, "WenQuanYi Micro Hei"},
+        Case{"DejaVu Sans", true, "DejaVu Sans"}}) {
+    Canvas c(10, 10);
+    c.SetFont(Font(k.name, 12, k.bold));
+    EXPECT_EQ(c.FontFamily(), k.family) << k.name << (k.bold ? " bold" : "");
+    EXPECT_EQ(c.Font().name, k.name);
+  }
+}
+
+// The most separate strokes one column of the board's ink crosses.
+int MostStrokesInAColumn(const Canvas& c) {
+  int most = 0;
+  for (int x = 0; x < c.Width(); ++x) {
+    int strokes = 0;
+    bool inStroke = false;
+    for (int y = 0; y < c.Height(); ++y) {
+      const bool dark = Dark(c.PixelAt(x, y));
+      strokes += dark && !inStroke;
+      inStroke = dark;
+    }
+    most = std::max(most, strokes);
+  }
+  return most;
+}
+
+TEST_F(CanvasText, BoldDenseCharactersKeepTheirStrokesApart) {
+  // 量 has nine horizontal strokes one above the other. A regular face made
+  // bold by thickening runs them together into two or three blobs.
+  for (double size : {12.0, 16.0, 24.0}) {
+    Canvas regular(80, 80, kWhite), bold(80, 80, kWhite);
+    regular.SetFont(Font("微软雅黑", size));
+    bold.SetFont(Font("微软雅黑", size, true));
+    regular.DrawText(8, 8, "量");
+    bold.DrawText(8, 8, "量");
+    const Ink ink = InkOf(bold);
+    const int box = (ink.right - ink.left + 1) * (ink.bottom - ink.top + 1);
+    EXPECT_GE(MostStrokesInAColumn(regular), 5) << size;
+    EXPECT_GE(MostStrokesInAColumn(bold), 7) << size;
+    EXPECT_GT(box - ink.count, box * 3 / 10) << size;    // light pixels left inside its box
+    EXPECT_GT(ink.count, InkOf(regular).count) << size;  // and still bold
+  }
 }
 
 TEST_F(CanvasText, ChineseTextDrawsInsideItsBox) {
@@ -152,7 +206,7 @@ TEST_F(CanvasText, WidthGrowsWithSizeAndBold) {
     c.SetFontBold(true);
     EXPECT_GT(c.TextWidth("Bold text 123"), regular) << name;
   }
-  // A face without a bold cut is made bold when drawn: more ink.
+  // Bold draws with more ink.
   Canvas regular(200, 40, kWhite), bold(200, 40, kWhite);
   regular.SetFont(Font("微软雅黑", 16));
   bold.SetFont(Font("微软雅黑", 16, true));

@@ -1,0 +1,31 @@
+#pragma once
+// Which installed fonts draw a font of the program: one answer for the
+// drawing boards and for the controls of the Qt view. Qt types, so platform/
+// code only. Needs a Qt GUI application (InitGraphics, or the window
+// toolkit's); without one a name is taken as it is. Any thread.
+
+#include <QFont>
+#include <QStringList>
+#include <string>
+
+#include "platform/canvas/canvas.h"
+
+namespace tuvexa {
+
+// The families to ask Qt for, best first. A name that is installed itself is
+// used as it is. The Windows names the templates and forms carry ("微软雅黑",
+// "黑体", "宋体", "楷体", "仿宋", their English names, any case) map to installed CJK
+// families; for bold, families with a real bold face come first, so that Qt
+// does not thicken a regular face (dense characters such as 量 would close up).
+// Other names are taken as they are.
+QStringList FontFamiliesFor(const std::string& name, bool bold);
+
+// Pixels for a size in points at 96 DPI: 0 is 9 points, a negative size counts
+// by its amount; at least 1, at most the largest picture side.
+int FontPixelSize(double points);
+
+// The Qt font that draws `font` (families, pixel size, bold; the escapement is
+// the painter's business). The name given is never changed, only mapped.
+QFont QtFontFor(const CanvasFont& font);
+
+}  // namespace tuvexa
