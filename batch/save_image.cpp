@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/sys/files.h"
+#include "platform/text/text.h"
 
 namespace tuvexa {
 
@@ -13,21 +14,6 @@ constexpr ImageFormat kImageFormats[] = {
     {kImageFormatGif, ".gif", ImageFileType::kGif}, {kImageFormatTiff, ".tiff", ImageFileType::kTiff},
     {kImageFormatPng, ".png", ImageFileType::kPng},
 };
-
-// Blanks are half- and full-width spaces.
-bool IsBlankText(std::string_view text) {
-  constexpr std::string_view kFullWidthSpace = "\u3000";
-  while (!text.empty()) {
-    if (text.front() == ' ') {
-      text.remove_prefix(1);
-    } else if (text.starts_with(kFullWidthSpace)) {
-      text.remove_prefix(kFullWidthSpace.size());
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -93,7 +79,7 @@ int32_t SavePictureAs(const Picture& picture, int32_t format, const std::string&
   }
   if (bytes.empty()) return 0;
   // A file that cannot be written is a failure the caller must hear of.
-  if (!IsBlankText(path) &&
+  if (!IsBlank(path) &&
       !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
     return 0;
   if (encoded) *encoded = std::move(bytes);
