@@ -15,8 +15,6 @@ constexpr ImageFormat kImageFormats[] = {
     {kImageFormatPng, ".png", ImageFileType::kPng},
 };
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool HasTransparency(const Picture& picture) {
   for (Argb p : picture.pixels) {
     if ((p >> 24) != 0xFF) return true;
@@ -49,10 +47,9 @@ const ImageFormat* FindImageFormat(int32_t code) {
 }
 
 std::string CompleteImagePath(const std::string& path, std::string_view extension) {
-  bool ends = path.size() >= extension.size();
-  for (size_t i = 0; ends && i < extension.size(); ++i) {
-    ends = LowerAscii(path[path.size() - extension.size() + i]) == LowerAscii(extension[i]);
-  }
+  const bool ends =
+      path.size() >= extension.size() &&
+      EqualsIgnoringAsciiCase(std::string_view(path).substr(path.size() - extension.size()), extension);
   return ends ? path : path + std::string(extension);
 }
 
@@ -79,8 +76,7 @@ int32_t SavePictureAs(const Picture& picture, int32_t format, const std::string&
   }
   if (bytes.empty()) return 0;
   // A file that cannot be written is a failure the caller must hear of.
-  if (!IsBlank(path) &&
-      !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
+  if (!IsBlank(path) && !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
     return 0;
   if (encoded) *encoded = std::move(bytes);
   return 1;
