@@ -91,7 +91,12 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
           break;
         }
         if (ptg == 0x08) {
-          stack.push_back(XlsValue::Text(ToText(a) + ToText(b)));
+          std::string first = ToText(a), second = ToText(b);
+          if (Utf8ToUtf16(first).size() + Utf8ToUtf16(second).size() > kMaxCellTextUnits) {
+            stack.push_back(XlsValue::Error());  // #VALUE!: longer than a cell's text
+          } else {
+            stack.push_back(XlsValue::Text(first + second));
+          }
           break;
         }
         double x = 0, y = 0;
