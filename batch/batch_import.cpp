@@ -10,7 +10,6 @@
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
-#include "template/ini_helpers.h"
 #include "template/package.h"
 #include "template/working_template.h"
 
@@ -53,7 +52,7 @@ bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   ComboClear(pictureNaming);
   // A picture layer, or the picture-layer counter of "配置".
   const bool pictures = FindText(ReadGbkTextFile(config).value_or(""), kPictureSectionPrefix) != -1;
-  for (const std::string& name : VariableLayerTitles(config)) {
+  for (const std::string& name : HeaderSheetTitles(config)) {
     ComboAddItem(fileNaming, name);
     if (pictures) {
       ComboAddItem(pictureNaming, name);
@@ -98,7 +97,7 @@ void ImportTableCommand(const EventArgs& e) {
   SetText(status, "数据导入（" + tablePath + "）");
 
   // One column per variable layer, in file order.
-  std::vector<std::string> titles = VariableLayerTitles(BatchTemplateConfigPath());
+  std::vector<std::string> titles = HeaderSheetTitles(BatchTemplateConfigPath());
   Globals().TitleColumnList = TitleColumnsOf(titles);
   const Control list = FindControl(window, "超级列表框_导入预览");
   ListViewClear(list);

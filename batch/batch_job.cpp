@@ -249,15 +249,6 @@ BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector
   return t;
 }
 
-std::vector<std::string> VariableLayerTitles(const std::string& configPath) {
-  std::vector<std::string> sections, titles;
-  ListIniSections(configPath, sections);
-  for (std::string& name : sections) {
-    if (IsVariableLayer(name)) titles.push_back(std::move(name));
-  }
-  return titles;
-}
-
 std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles) {
   std::vector<TitleColumn> columns;
   for (const std::string& title : titles)

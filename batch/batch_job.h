@@ -60,10 +60,9 @@ struct BatchTemplate {
 // name must match), none when it has no entry.
 BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector<TitleColumn>& titleColumns);
 
-// The variable layers (text and QR layers of both pages) of the working
-// template at configPath, in file order: the import list's column titles.
-std::vector<std::string> VariableLayerTitles(const std::string& configPath);
-// TitleColumnList of those titles: each title with its column number from 1.
+// TitleColumnList of the import list's column titles (HeaderSheetTitles of
+// the template copy: the columns of the header sheet the table was filled
+// in): each title with its column number from 1.
 std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles);
 
 // LayoutSettings: "type.ini" in the run directory; [配置] "设置排版" is "1"

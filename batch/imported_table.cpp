@@ -23,7 +23,7 @@ ImportedTable ReadImportTable(const XlsWorkbook& book, std::vector<std::string> 
     for (int k = 0; k < columns; ++k) {
       const std::string cell = book.CellText(sheetRow - 1, k);
       joined += cell;
-      if (cells.empty() && RemoveAllSpaces(joined).empty()) continue;
+      if (cells.empty() && IsBlank(joined)) continue;
       if (cells.empty()) cells.resize(static_cast<size_t>(columns));
       cells[static_cast<size_t>(k)] = cell;
     }

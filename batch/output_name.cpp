@@ -1,5 +1,7 @@
 #include "batch/output_name.h"
 
+#include <algorithm>
+
 #include "batch/save_image.h"
 #include "platform/text/text.h"
 
@@ -48,7 +50,30 @@ std::string MakeOutputName(std::string_view folder, const CopyName& name, std::s
 }
 
 OutputNamer::OutputNamer(std::string usedNames, std::string extension)
-    : usedNames_(std::move(usedNames)), extension_(std::move(extension)) {}
+    : usedNames_(std::move(usedNames)),
+      foldedNames_(ToLowerCase(usedNames_)),
+      extension_(std::move(extension)) {}
+
+void OutputNamer::FinishCopy(const CopyName& name) {
+  usedNames_ += name.base;
+  foldedNames_ += ToLowerCase(name.base);
+}
+
+int32_t OutputNamer::UsedCount(const std::string& base) {
+  if (base.empty() || usedNames_.empty()) return 0;
+  // Ignoring ASCII case is comparing the texts in lower case.
+  const std::string folded = ToLowerCase(base);
+  Count& c = counts_[folded];
+  size_t pos = c.resume;
+  for (size_t hit; (hit = foldedNames_.find(folded, pos)) != std::string::npos; pos = hit + folded.size()) {
+    ++c.count;
+  }
+  // No occurrence starts between pos and the last place one fits in the text
+  // as it is now; names added later can only complete one that starts after both.
+  const size_t lastFit = foldedNames_.size() + 1 - std::min(foldedNames_.size() + 1, folded.size());
+  c.resume = std::max(pos, lastFit);
+  return c.count;
+}
 
 std::string OutputNamer::FileOf(const CopyName& name, std::string_view suffix) const {
   return CompleteImagePath(name.FileName(suffix), extension_);
@@ -58,7 +83,7 @@ CopyName OutputNamer::BeginCopy(const std::string& base, const std::string& copy
                                 const std::vector<std::string_view>& suffixes) {
   CopyName name{base, {}, copyPart};
   int64_t count = 0;
-  if (FindText(usedNames_, base) != -1) count = CountOccurrences(usedNames_, base);
+  if (FindText(usedNames_, base) != -1) count = UsedCount(base);
   const auto taken = [&] {
     for (std::string_view suffix : suffixes) {
       if (written_.count(FileOf(name, suffix))) return true;

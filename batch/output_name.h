@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -72,14 +73,25 @@ class OutputNamer {
   CopyName BeginCopy(const std::string& base, const std::string& copyPart,
                      const std::vector<std::string_view>& suffixes);
   // A finished copy: its base joins the used names.
-  void FinishCopy(const CopyName& name) { usedNames_ += name.base; }
+  void FinishCopy(const CopyName& name);
 
   const std::string& UsedNames() const { return usedNames_; }
 
  private:
   std::string FileOf(const CopyName& name, std::string_view suffix) const;
+  // CountOccurrences(usedNames_, base). The used names only grow, so a base
+  // counted before is counted on from where its last count stopped: a run
+  // whose names repeat (copies, a column of equal cells) does not read the
+  // whole list again at every row.
+  int32_t UsedCount(const std::string& base);
 
   std::string usedNames_;
+  std::string foldedNames_;  // usedNames_ with ASCII letters in lower case
+  struct Count {
+    size_t resume = 0;  // in foldedNames_: where the next occurrence may start
+    int32_t count = 0;
+  };
+  std::unordered_map<std::string, Count> counts_;  // by base in lower case
   std::string extension_;
   std::unordered_set<std::string> written_;  // the file names of this run
 };

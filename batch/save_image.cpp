@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/sys/files.h"
+#include "platform/text/text.h"
 
 namespace tuvexa {
 
@@ -13,23 +14,6 @@ constexpr ImageFormat kImageFormats[] = {
     {kImageFormatGif, ".gif", ImageFileType::kGif}, {kImageFormatTiff, ".tiff", ImageFileType::kTiff},
     {kImageFormatPng, ".png", ImageFileType::kPng},
 };
-
-// Blanks are half- and full-width spaces.
-bool IsBlankText(std::string_view text) {
-  constexpr std::string_view kFullWidthSpace = "\u3000";
-  while (!text.empty()) {
-    if (text.front() == ' ') {
-      text.remove_prefix(1);
-    } else if (text.starts_with(kFullWidthSpace)) {
-      text.remove_prefix(kFullWidthSpace.size());
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool HasTransparency(const Picture& picture) {
   for (Argb p : picture.pixels) {
@@ -63,10 +47,9 @@ const ImageFormat* FindImageFormat(int32_t code) {
 }
 
 std::string CompleteImagePath(const std::string& path, std::string_view extension) {
-  bool ends = path.size() >= extension.size();
-  for (size_t i = 0; ends && i < extension.size(); ++i) {
-    ends = LowerAscii(path[path.size() - extension.size() + i]) == LowerAscii(extension[i]);
-  }
+  const bool ends =
+      path.size() >= extension.size() &&
+      EqualsIgnoringAsciiCase(std::string_view(path).substr(path.size() - extension.size()), extension);
   return ends ? path : path + std::string(extension);
 }
 
@@ -93,8 +76,7 @@ int32_t SavePictureAs(const Picture& picture, int32_t format, const std::string&
   }
   if (bytes.empty()) return 0;
   // A file that cannot be written is a failure the caller must hear of.
-  if (!IsBlankText(path) &&
-      !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
+  if (!IsBlank(path) && !WriteFileBytes(CompleteImagePath(path, entry->extension), bytes, Sync::kRenameOnly))
     return 0;
   if (encoded) *encoded = std::move(bytes);
   return 1;

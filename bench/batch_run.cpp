@@ -180,12 +180,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     table = std::make_shared<ImportedTable>(
-        ReadImportTable(*opened.workbook, VariableLayerTitles(job.templateConfig)));
+        ReadImportTable(*opened.workbook, HeaderSheetTitles(job.templateConfig)));
     job.libraryFolder = PictureLibraryForSheet(argv[2]);
   } else {
     MakeDirectory(work + "template");
     job.templateConfig = StandardTemplate(work + "template");
-    table = StandardTable(VariableLayerTitles(job.templateConfig),
+    table = StandardTable(HeaderSheetTitles(job.templateConfig),
                           argc == 2 ? std::max(1, std::atoi(argv[1])) : 2000);
   }
   job.titleColumns = TitleColumnsOf(table->titles);

@@ -4,26 +4,12 @@
 #include <string>
 
 #include "platform/image/bmp.h"
+#include "platform/text/text.h"
 #include "qr/encoder.h"
 
 namespace tuvexa {
 
 namespace {
-
-// Whether nothing but ASCII spaces and ideographic spaces (U+3000) is left.
-bool IsBlank(std::string_view content) {
-  constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-  for (std::size_t i = 0; i < content.size();) {
-    if (content[i] == ' ') {
-      ++i;
-    } else if (content.substr(i, kIdeographicSpace.size()) == kIdeographicSpace) {
-      i += kIdeographicSpace.size();
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 const qr::容错级别类& ParseLevel(std::optional<std::string_view> level) {
   if (!level) return qr::EcLevelSet[0];

@@ -124,10 +124,14 @@ void DrawPictureLayer(Canvas& board, const PictureLayer& layer, const Picture& p
   board.DrawPicture(picture, TruncToInt32(layer.x), TruncToInt32(layer.y), layer.width, layer.height);
 }
 
-void DrawPictureLayer(Canvas& board, const std::string& file, std::string_view section) {
-  const PictureLayer layer = ReadPictureLayer(IniDocument::Load(file), section);
+void DrawPictureLayer(Canvas& board, const IniDocument& document, std::string_view section) {
+  const PictureLayer layer = ReadPictureLayer(document, section);
   if (layer.path.empty() || layer.width < 1 || layer.height < 1) return;
   DrawPictureLayer(board, layer, LoadPicture(ReadFileBytes(layer.path)));
+}
+
+void DrawPictureLayer(Canvas& board, const std::string& file, std::string_view section) {
+  DrawPictureLayer(board, IniDocument::Load(file), section);
 }
 
 // ---- QR code -------------------------------------------------------------

@@ -82,6 +82,7 @@ PictureLayer ReadPictureLayer(const IniDocument& document, std::string_view sect
 void DrawPictureLayer(Canvas& board, const PictureLayer& layer, const Picture& picture);
 // Reads and decodes the picture file named by "图片路径"; nothing is drawn
 // when it is empty or names no readable picture.
+void DrawPictureLayer(Canvas& board, const IniDocument& document, std::string_view section);
 void DrawPictureLayer(Canvas& board, const std::string& file, std::string_view section);
 
 // ---- QR code -------------------------------------------------------------

@@ -155,7 +155,9 @@ std::vector<std::string> PreviewPathsForSheet(std::string_view sheetPath, bool b
 std::string PictureLibraryForSheet(std::string_view sheetPath);
 
 // The titles of the header sheet's first row: the variable layers (text and
-// QR layers of both pages) of the working template in file order.
+// QR layers of both pages) of the working template in file order. A batch
+// reads a filled-in header sheet by the same titles: its import list has
+// one column per title.
 std::vector<std::string> HeaderSheetTitles(const std::string& workingTemplate);
 
 // True when "插入图片数量" of "配置" is above 0: the template has picture layers

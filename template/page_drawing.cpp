@@ -12,7 +12,6 @@
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
-#include "template/ini_helpers.h"
 #include "template/layer_drawing.h"
 #include "template/ruler.h"
 #include "template/working_template.h"
@@ -60,15 +59,21 @@ constexpr Axis kAcross{prop::kLeft,  prop::kWidth,           kWidePage, kHorizon
 constexpr Axis kDown{prop::kTop,      prop::kHeight, kTallPage,
                      kViewportOffset, d::kLeftRuler, d::kVerticalScrollBar};
 
+// One drawing of a page. The working template is read once, when the drawing
+// starts: nothing writes it while a page is drawn.
 class PageDrawing {
  public:
-  explicit PageDrawing(Control window)
-      : window_(window), board_(C(d::kPageCanvas)), file_(WorkingTemplatePath()) {}
+  explicit PageDrawing(Control window) : PageDrawing(window, WorkingTemplatePath()) {}
+  PageDrawing(Control window, const std::string& file)
+      : window_(window),
+        board_(C(d::kPageCanvas)),
+        exists_(FileExists(file)),
+        document_(IniDocument::Load(file)) {}
 
   void Front() {
     // 1. Canvas.
     SetVisible(board_, true);
-    const std::string picture = ReadIniValue(file_, kConfigSection, kPicturePathKey);
+    const std::string& picture = document_.Value(kConfigSection, kPicturePathKey);
     if (!picture.empty()) {
       ShowPicture(picture, /*sizeFirst=*/false);
     } else {
@@ -94,7 +99,7 @@ class PageDrawing {
       DrawLayer(section, /*enableTextDelete=*/true);
     }
     // 10.
-    if (!ReadIniValue(file_, kBackPageSection, kPicturePathKey).empty()) {
+    if (!document_.Value(kBackPageSection, kPicturePathKey).empty()) {
       SetEnabled(C(d::kDesignFrontPageItem), false);
       SetEnabled(C(d::kDesignBackPageItem), true);
       SetEnabled(C(d::kInsertBackPageItem), true);
@@ -106,7 +111,7 @@ class PageDrawing {
     RestoreTextPaneFont();
     // 2. Canvas.
     SetVisible(board_, true);
-    const std::string picture = ReadIniValue(file_, kBackPageSection, kPicturePathKey);
+    const std::string& picture = document_.Value(kBackPageSection, kPicturePathKey);
     if (!picture.empty()) ShowPicture(picture, /*sizeFirst=*/true);
     // 3 to 5.
     LayOutViewport();
@@ -187,23 +192,16 @@ class PageDrawing {
   // The text pane's font: "字体名称" and "字体大小" of "配置", or "微软雅黑", 12
   // when no font name is stored.
   void RestoreTextPaneFont() {
-    const std::string name = ReadIniValue(file_, kConfigSection, kFontNameKey);
+    const std::string& name = document_.Value(kConfigSection, kFontNameKey);
     if (name.empty()) {
       SetTextPaneFont(window_, kDefaultTextPaneFontName, kDefaultTextPaneFontSize);
     } else {
-      SetTextPaneFont(window_, name, Trunc(ToNumber(ReadIniValue(file_, kConfigSection, kFontSizeKey))));
+      SetTextPaneFont(window_, name, Trunc(ToNumber(document_.Value(kConfigSection, kFontSizeKey))));
     }
   }
 
   // SectionList := the sections of the working template; none without one.
-  void ReadSections() {
-    std::vector<std::string>& list = Globals().SectionList;
-    if (!FileExists(file_)) {
-      list.clear();
-      return;
-    }
-    ListIniSections(file_, list);
-  }
+  void ReadSections() { Globals().SectionList = exists_ ? document_.Sections() : std::vector<std::string>(); }
 
   // The four lists hold the layers of both pages in file order.
   void FillLayerLists(bool selectLast) {
@@ -212,14 +210,13 @@ class PageDrawing {
     const Control qr = C(d::kQrLayerList);
     const Control shape = C(d::kShapeLayerList);
     for (Control list : {text, picture, qr, shape}) ComboClear(list);
-    const IniDocument document = IniDocument::Load(file_);
     for (const std::string& entry : Globals().SectionList) {
       if (entry == kConfigSection) continue;
       const bool isPicture = Contains(entry, kPictureSectionPrefix);
       const bool isQr = Contains(entry, kQrSectionPrefix);
       const bool isShape = Contains(entry, kShapeSectionPrefix);
       if (entry != kBackPageSection && !isPicture && !isQr && !isShape) {
-        ComboAddItem(text, entry + "：" + document.Value(entry, kTextContentKey));
+        ComboAddItem(text, entry + "：" + document_.Value(entry, kTextContentKey));
       }
       if (isPicture) ComboAddItem(picture, entry);
       if (isQr) ComboAddItem(qr, entry);
@@ -234,25 +231,26 @@ class PageDrawing {
   // keys shows nothing there); the name then tells which other rules draw it.
   void DrawLayer(const std::string& section, bool enableTextDelete) {
     Canvas& board = BoardCanvas(board_);
-    DrawTextLayer(board, file_, section);
+    DrawTextLayer(board, ReadTextLayer(document_, section));
     if (enableTextDelete) SetEnabled(C(d::kTextDeleteButton), true);
     if (Contains(section, kPictureSectionPrefix)) {
-      DrawPictureLayer(board, file_, section);
+      DrawPictureLayer(board, document_, section);
       SetEnabled(C(d::kPictureDeleteButton), true);
     }
     if (Contains(section, kQrSectionPrefix)) {
-      DrawQrLayer(board, file_, section);
+      DrawQrLayer(board, ReadQrLayer(document_, section));
       SetEnabled(C(d::kQrDeleteButton), true);
     }
     if (Contains(section, kShapeSectionPrefix)) {
-      DrawShapeLayer(board, file_, section);
+      DrawShapeLayer(board, ReadShapeLayer(document_, section));
       SetEnabled(C(d::kShapeDeleteButton), true);
     }
   }
 
   Control window_;
   Control board_;
-  std::string file_;
+  bool exists_;  // a working template is there
+  IniDocument document_;
 };
 
 }  // namespace

@@ -2,18 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "platform/sheet/biff.h"
 #include "platform/sheet/xls_text.h"
 
 namespace tuvexa::xls {
 
 namespace {
-
-uint16_t U16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
 
 // A text operand used as a number: plain decimal notation only. Anything a
 // spreadsheet might read in other ways (dates, currency, percent) gives nullopt.
@@ -91,7 +87,12 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
           break;
         }
         if (ptg == 0x08) {
-          stack.push_back(XlsValue::Text(ToText(a) + ToText(b)));
+          std::string first = ToText(a), second = ToText(b);
+          if (Utf8ToUtf16(first).size() + Utf8ToUtf16(second).size() > kMaxCellTextUnits) {
+            stack.push_back(XlsValue::Error());  // #VALUE!: longer than a cell's text
+          } else {
+            stack.push_back(XlsValue::Text(first + second));
+          }
           break;
         }
         double x = 0, y = 0;
@@ -141,7 +142,7 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
         i += 2;
         if (!need(count * (wide ? 2 : 1))) return std::nullopt;
         std::vector<uint16_t> units(count);
-        for (size_t k = 0; k < count; ++k) units[k] = wide ? U16(t, i + 2 * k) : t[i + k];
+        for (size_t k = 0; k < count; ++k) units[k] = wide ? biff::U16(t, i + 2 * k) : t[i + k];
         i += count * (wide ? 2 : 1);
         stack.push_back(XlsValue::Text(Utf16ToUtf8(units)));
         break;
@@ -164,25 +165,20 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
         break;
       case 0x1E:  // integer
         if (!need(2)) return std::nullopt;
-        stack.push_back(XlsValue::Number(U16(t, i)));
+        stack.push_back(XlsValue::Number(biff::U16(t, i)));
         i += 2;
         break;
       case 0x1F: {  // number
         if (!need(8)) return std::nullopt;
-        uint64_t bits = 0;
-        for (int k = 7; k >= 0; --k) bits = (bits << 8) | t[i + k];
-        double v;
-        static_assert(sizeof v == sizeof bits);
-        std::memcpy(&v, &bits, sizeof v);
+        stack.push_back(XlsValue::Number(biff::F64(t, i)));
         i += 8;
-        stack.push_back(XlsValue::Number(v));
         break;
       }
       case 0x24:
       case 0x44:
       case 0x64: {  // cell reference
         if (!need(4)) return std::nullopt;
-        const int row = U16(t, i), col = U16(t, i + 2) & 0x3FFF;
+        const int row = biff::U16(t, i), col = biff::U16(t, i + 2) & 0x3FFF;
         i += 4;
         stack.push_back(lookup(row, col));
         break;

@@ -30,7 +30,8 @@ using CellValueLookup = std::function<XlsValue(int row, int col)>;
 // of the same sheet, numbers, texts, truth values, errors, + - * / ^ & unary
 // plus and minus, percent and parentheses. Anything else (functions, ranges,
 // other sheets, comparisons, shared formulas) gives nullopt, and the caller
-// keeps the result stored in the file.
+// keeps the result stored in the file. A join (&) longer than a cell's text
+// (kMaxCellTextUnits) is an error, as in a spreadsheet.
 std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> tokens, const CellValueLookup& lookup);
 
 }  // namespace tuvexa::xls

@@ -2,6 +2,7 @@
 // Turning a workbook's values into the text a spreadsheet user sees, and the
 // text encodings of the file format.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +10,10 @@
 #include <string_view>
 
 namespace tuvexa::xls {
+
+// The most UTF-16 units a cell's text holds; a formula whose text would be
+// longer gives the error #VALUE!.
+inline constexpr size_t kMaxCellTextUnits = 32767;
 
 // UTF-16 code units (a lone surrogate becomes U+FFFD) to UTF-8.
 std::string Utf16ToUtf8(std::span<const uint16_t> units);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint16_t kDefaultCellXf = 15;
 constexpr uint16_t kTextCellXf = 16;
-constexpr size_t kMaxCellText = 32767;  // UTF-16 units a cell holds
 constexpr uint32_t kNoText = UINT32_MAX;
 constexpr size_t kSmallestBigStream = 4096;  // smaller streams would go to the mini stream
 
@@ -194,7 +193,7 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   uint32_t text_cells = 0;
   for (const auto& [place, cell] : cells) {
     std::u16string text = xls::Utf8ToUtf16(cell->text);
-    if (text.size() > kMaxCellText) return fail("单元格文字超过 32767 个字符");
+    if (text.size() > xls::kMaxCellTextUnits) return fail("单元格文字超过 32767 个字符");
     // An empty text leaves the cell empty, as in a spreadsheet; the cell keeps its format.
     if (text.empty()) {
       cell_string.push_back(kNoText);

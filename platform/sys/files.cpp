@@ -87,8 +87,12 @@ std::optional<std::string> TryReadFileText(const std::string& path) {
 
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync) {
   if (path.empty()) return false;
-  const std::string dir = ParentDirectory(path);
-  std::string temp = (dir.empty() ? std::string(".") : dir) + "/." + LastPathComponent(path) + ".XXXXXX";
+  // The path is a file of this system: only "/" separates its folders (the
+  // path pieces below also split stored Windows paths at "\").
+  const size_t slash = path.rfind('/');
+  std::string temp = slash == std::string::npos
+                         ? "./." + path + ".XXXXXX"
+                         : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   // Keep the mode an ordinary new file would get.

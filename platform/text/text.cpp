@@ -114,6 +114,15 @@ std::string RemoveAllSpaces(std::string_view text) {
   return out;
 }
 
+bool IsBlank(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t n = BlankAt(text, pos);
+    if (n == 0) return false;
+    pos += n;
+  }
+  return true;
+}
+
 std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string out;

@@ -99,6 +99,8 @@ int TextLength(std::string_view text);
 std::string TrimBothEnds(std::string_view text);
 // The text without any blank.
 std::string RemoveAllSpaces(std::string_view text);
+// True when the text holds nothing but blanks (the empty text too).
+bool IsBlank(std::string_view text);
 
 // Every occurrence of from, left to right and not overlapping, replaced by to
 // (case-sensitive). An empty from changes nothing.

@@ -1,22 +1,19 @@
 #include "platform/ui/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/text/text.h"
 
 namespace tuvexa {
 
 namespace {
 
-// The number a text starts with, after leading blanks; 0 when none.
+// The number a text starts with, read as every number of the program is
+// (ToNumber); 0 when none, or when it is too large for a double.
 double LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-  if (i < text.size() && text[i] == '+') ++i;
-  double v = 0;
-  const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
-  if (r.ec != std::errc() || !std::isfinite(v)) return 0;
-  return v;
+  const double v = ToNumber(text);
+  return std::isfinite(v) ? v : 0;
 }
 
 int64_t TruncToInt64(double v) {

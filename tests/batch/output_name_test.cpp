@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
+
 namespace tuvexa {
 namespace {
 
@@ -101,6 +103,37 @@ TEST(OutputNamer, CountsRepeatedBasesByTheUsedNames) {
   for (const Case& c : cases) {
     OutputNamer namer;
     EXPECT_EQ(Names(namer, c.copies), c.names) << c.what;
+  }
+}
+
+TEST(OutputNamer, CountsAsTheWholeUsedListGivesThem) {
+  // Occurrences that span two names, overlap or differ in letter case; the
+  // used list may start with the names of a stopped run. Every copy gets a
+  // copy part of its own, so that no count is raised past a written name.
+  struct Run {
+    std::string before;
+    std::vector<std::string> bases;
+  } runs[] = {
+      {"", {"ab", "c", "bc", "bc", "abc", "c", "b"}},
+      {"", {"aa", "a", "aaa", "a", "aa", "aaaa", "a", "aa"}},
+      {"", {"Tom", "TOM", "tom", "om", "OM", "Tom", "m"}},
+      {"", {"张", "小张", "张", "张三", "张", "三张", "张"}},
+      {"", {"x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x"}},
+      {"TomX", {"x", "tom", "xTom", "X", "tom"}},
+  };
+  for (const Run& run : runs) {
+    OutputNamer namer(run.before);
+    std::string used = run.before;
+    for (size_t i = 0; i < run.bases.size(); ++i) {
+      const std::string& base = run.bases[i];
+      const int32_t count = FindText(used, base) != -1 ? CountOccurrences(used, base) : 0;
+      const CopyName name = namer.BeginCopy(base, CopyPart(2, static_cast<int64_t>(i) + 1), {""});
+      EXPECT_EQ(name.count, count > 0 ? ToText(count) : "")
+          << run.before << " then copy " << i << " " << base;
+      namer.FinishCopy(name);
+      used += base;
+    }
+    EXPECT_EQ(namer.UsedNames(), used);
   }
 }
 

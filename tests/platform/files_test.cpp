@@ -43,6 +43,17 @@ TEST(Files, TargetThatIsAFolderIsAFailedWrite) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(Files, ABackslashIsPartOfAFileName) {
+  // A backslash is an ordinary character of a Linux file name, not a folder.
+  test::TempDir dir;
+  const std::string path = dir.file("名单\\2024.xls");
+  ASSERT_TRUE(WriteFileBytes(path, std::string_view("sheet")));
+  EXPECT_EQ(*TryReadFileText(path), "sheet");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
 TEST(Files, MissingFolderIsAFailedWrite) {
   test::TempDir dir;
   EXPECT_FALSE(WriteFileBytes(dir.file("no/such/x.txt"), std::string_view("x")));

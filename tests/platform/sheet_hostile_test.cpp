@@ -205,6 +205,46 @@ TEST(SheetHostile, DamagedRecords) {
   }
 }
 
+// A FORMULA record of the worksheet: cell (row, col), stored result 0, its tokens.
+std::vector<uint8_t> FormulaRecord(uint16_t row, uint16_t col, const std::vector<uint8_t>& tokens) {
+  std::vector<uint8_t> r(4 + 22 + tokens.size(), 0);
+  Put16(r, 0, 0x0006);
+  Put16(r, 2, static_cast<uint16_t>(22 + tokens.size()));
+  Put16(r, 4, row);
+  Put16(r, 6, col);
+  Put16(r, 8, 15);
+  Put16(r, 24, static_cast<uint16_t>(tokens.size()));
+  std::copy(tokens.begin(), tokens.end(), r.begin() + 26);
+  return r;
+}
+
+TEST(SheetHostile, JoinedTextsStopAtTheCellLimit) {
+  // h1 = "ab", h2 = h1&h1, h3 = h2&h2, ...: each cell doubles the text. A
+  // spreadsheet's text holds at most 32,767 characters; a longer join is an
+  // error value (an empty cell here), so a short table cannot ask for
+  // gigabytes.
+  constexpr uint16_t kColumn = 7;
+  constexpr int kRows = 24;
+  std::vector<uint8_t> records = FormulaRecord(0, kColumn, {0x17, 2, 0, 'a', 'b'});
+  for (uint16_t row = 1; row < kRows; ++row) {
+    const uint8_t above[] = {0x44, static_cast<uint8_t>(row - 1), 0, kColumn, 0xC0};
+    std::vector<uint8_t> tokens(above, above + 5);
+    tokens.insert(tokens.end(), above, above + 5);
+    tokens.push_back(0x08);
+    const std::vector<uint8_t> r = FormulaRecord(row, kColumn, tokens);
+    records.insert(records.end(), r.begin(), r.end());
+  }
+  std::vector<uint8_t> stream = BasicWorkbookStream();
+  const size_t sheetEof = FindRecord(stream, 0x000A, 1);
+  stream.insert(stream.begin() + static_cast<std::ptrdiff_t>(sheetEof), records.begin(), records.end());
+  const XlsOpenResult opened = OpenWritten(Wrap(stream));
+  ASSERT_TRUE(opened) << opened.error.message;
+  std::string expected = "ab";
+  for (int row = 1; row <= 13; ++row) expected += expected;
+  EXPECT_EQ(opened.workbook->CellText(13, kColumn), expected);  // 16,384 characters
+  for (int row = 14; row < kRows; ++row) EXPECT_EQ(opened.workbook->CellText(row, kColumn).size(), 0u) << row;
+}
+
 TEST(SheetHostile, CompoundFileWithoutWorkbook) {
   const std::vector<uint8_t> stream = BasicWorkbookStream();
   ExpectError(Wrap(stream, "Book"), XlsErrorKind::kOldFormat, "Excel 95 stream name");

@@ -95,6 +95,8 @@ TEST(TextPieces, BlanksAreAsciiAndFullWidthSpaces) {
   EXPECT_EQ(RemoveAllSpaces(" a　b c "), "abc");
   EXPECT_EQ(RemoveAllSpaces("　 　"), "");
   EXPECT_EQ(RemoveAllSpaces("中文"), "中文");
+  for (const char* blank : {"", " ", "　", " 　 "}) EXPECT_TRUE(IsBlank(blank)) << blank;
+  for (const char* text : {"a", " a ", "\t", "　中", "\xE3\x80"}) EXPECT_FALSE(IsBlank(text)) << text;
 }
 
 TEST(TextPieces, ReplaceEveryOccurrence) {

@@ -138,6 +138,14 @@ TEST_F(UiModel, PropertiesReadBackWhatWasWritten) {
   }
   EXPECT_EQ(Left(C("面板")), -30);
   EXPECT_EQ(Text(C("组合框1")), "甲");  // shown text follows the current item
+
+  // A text read as a number is read as every number of the program is.
+  WriteControlProperty(C("编辑框1"), prop::kEditText, " １２.５元");
+  EXPECT_EQ(ReadControlProperty(C("编辑框1"), prop::kEditText).AsInt(), 12);
+  EXPECT_DOUBLE_EQ(ReadControlProperty(C("编辑框1"), prop::kEditText).AsReal(), 12.5);
+  for (const char* none : {"abc", "", "1e999", "inf"}) {
+    EXPECT_EQ(PropertyValue(none).AsInt(), 0) << none;
+  }
 }
 
 TEST_F(UiModel, ClosedControlsReadEmptyAndIgnoreWrites) {
