@@ -28,7 +28,11 @@ void RemoveFolder(const std::string& folder) {
 
 bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   BatchSession& session = Session();
-  const std::string folder = GetTempDirectory() + "batch-template-" + ToText(++session.templateLoads);
+  const std::string folder = MakeTemporaryFolder("batch-template-");
+  if (folder.empty()) {
+    ShowMessageBox("无法建立模板的临时文件夹！", kMessageOk, kBatchErrorTitle);
+    return false;
+  }
   const auto unpacked =
       UnpackTemplatePackage(PackagePathForSheet(tablePath), folder, PackagePictures::kPagesOnly);
   if (!unpacked) {

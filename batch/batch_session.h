@@ -15,7 +15,6 @@ struct BatchSession {
   std::shared_ptr<const ImportedTable> table;  // the rows of "超级列表框_导入预览"
   std::string libraryFolder;                   // "图片库" beside the imported table
   std::string templateFolder;                  // the folder of BatchTemplateCopy; "" before a load
-  int templateLoads = 0;                       // numbers the template folders
   bool importing = false;                      // an import is reading rows
   bool closing = false;                        // the window waits for its run to end
   std::shared_ptr<BatchRunControl> run;        // of the last start

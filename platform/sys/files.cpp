@@ -181,6 +181,12 @@ std::string GetTempDirectory() {
   return g_tempDirectory + "/";
 }
 
+std::string MakeTemporaryFolder(std::string_view prefix) {
+  std::string templ = GetTempDirectory() + std::string(prefix) + "XXXXXX";
+  if (!::mkdtemp(templ.data())) return {};
+  return templ;
+}
+
 std::string LastPathComponent(std::string_view path) {
   const size_t cut = path.find_last_of("/\\");
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

@@ -50,6 +50,11 @@ void SetRunDirectory(const std::string& path);
 // at exit), with a trailing "/".
 std::string GetTempDirectory();
 
+// A new, empty folder of this process's own (made with mkdtemp inside
+// GetTempDirectory, so no other user can have made or guessed it), without a
+// trailing "/"; empty when it cannot be made.
+std::string MakeTemporaryFolder(std::string_view prefix);
+
 // Path pieces. Stored Windows paths may use "\": both "\" and "/" separate.
 std::string LastPathComponent(std::string_view path);
 // Everything before the last separator ("" when there is none).

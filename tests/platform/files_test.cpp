@@ -108,6 +108,19 @@ TEST(Files, TempDirectoryIsPrivateAndEndsInSlash) {
   EXPECT_EQ(st.st_mode & 0077, 0u);
 }
 
+TEST(Files, TemporaryFoldersAreNewPrivateAndInsideTheTemporaryDirectory) {
+  const std::string a = MakeTemporaryFolder("batch-template-");
+  const std::string b = MakeTemporaryFolder("batch-template-");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind(GetTempDirectory() + "batch-template-", 0), 0u);
+  struct stat st;
+  ASSERT_EQ(stat(a.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
 TEST(Files, RunDirectoryCanBePointedElsewhere) {
   test::TempDir dir;
   SetRunDirectory(dir.str() + "/");
