@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/designer_names.h"
 #include "app/globals.h"
 #include "app/windows.h"
-#include "designer/designer_window.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"

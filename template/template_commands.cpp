@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/designer_names.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/windows.h"
-#include "designer/designer_window.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sheet/xls_writer.h"
