@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/click_sound.h"
+#include "app/event_handlers.h"
 #include "app/globals.h"
 #include "app/windows.h"
 #include "batch/batch_import.h"
@@ -134,8 +135,6 @@ void SwapBatchToggleButtons(const EventArgs& e) {
   }
 }
 
-void IgnoreEvent(const EventArgs&) {}
-
 void ChooseSaveFolder(const EventArgs& e) {
   SetText(C(e.window, "编辑框1"), BrowseForFolder("选择要保存的目录"));
 }
@@ -224,6 +223,7 @@ void RegisterBatchWindowHandlers() {
   RegisterHandler(w, "图形按钮5", Event::Clicked, SwapBatchToggleButtons);
   RegisterHandler(w, "图形按钮9", Event::Clicked, SwapBatchToggleButtons);
   RegisterHandler(w, "图形按钮1", Event::Clicked, ChooseSaveFolder);
+  // Choosing the picture-naming column needs nothing at once.
   RegisterHandler(w, "组合框1", Event::ListItemSelected, IgnoreEvent);
   RegisterHandler(w, "图形按钮10", Event::Clicked, OpenLayoutFromBatchWindow);
   RegisterHandler(w, "图形按钮4", Event::Clicked, StartBatchCommand);

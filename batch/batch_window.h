@@ -32,8 +32,6 @@ void FollowSettingsPanel(const EventArgs& e);
 // "图形按钮5" (pause) and "图形按钮9" (resume) stand at one place and exchange
 // each other; pause holds the run before its next row copy, resume lets it go on.
 void SwapBatchToggleButtons(const EventArgs& e);
-// "组合框1": choosing the picture-naming column needs nothing at once.
-void IgnoreEvent(const EventArgs& e);
 // "图形按钮1": the output folder.
 void ChooseSaveFolder(const EventArgs& e);
 // "图形按钮10": the layout window, without closing the batch window.
