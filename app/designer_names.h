@@ -178,11 +178,9 @@ inline constexpr ToolPictures kQrToolPictures = {"pictures/tool_qr_normal.png", 
 inline constexpr ToolPictures kShapeToolPictures = {
     "pictures/tool_shape_normal.png", "pictures/tool_shape_hot.png", "pictures/tool_shape_selected.png"};
 
-// Two-state buttons: the state is the normal picture the button shows. Axis
-// locks: open padlock = the axis follows the mouse, closed = locked to its
-// edit box. Eyedroppers: pipette on a light square = idle, on a dark one = on.
-inline constexpr const char* kAxisFollowImage = "pictures/axis_follow.png";
-inline constexpr const char* kAxisLockedImage = "pictures/axis_locked.png";
+// Two-state buttons: the state is the normal picture the button shows.
+// Eyedroppers: pipette on a light square = idle, on a dark one = on. The axis
+// locks' pictures are kAxisFollowImage and kAxisLockedImage of app/follow_box.h.
 inline constexpr const char* kEyedropperIdleImage = "pictures/eyedropper_idle.png";
 inline constexpr const char* kEyedropperActiveImage = "pictures/eyedropper_active.png";
 

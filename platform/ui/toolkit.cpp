@@ -1147,6 +1147,8 @@ Control ControlFromHandle(int64_t handle) { return Control{static_cast<uint64_t>
 
 std::string ControlName(Control c) { return ui::NameOf(c); }
 
+Control ParentControl(Control c) { return ui::ParentOf(c); }
+
 // ---- Combo boxes and lists -----------------------------------------------------------
 
 namespace {

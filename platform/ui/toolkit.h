@@ -68,6 +68,9 @@ Control FindControl(Control window, const std::string& name);
 Control FindControl(const std::string& formName, const std::string& name);
 // The control's name in its form (the form name for a window).
 std::string ControlName(Control c);
+// The container a control lies in (its window for a top-level control); none
+// for a window.
+Control ParentControl(Control c);
 std::vector<Control> OpenWindows();
 Control ActiveWindow();
 bool IsOpen(Control c);
