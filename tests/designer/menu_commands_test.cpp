@@ -142,13 +142,8 @@ TEST_F(DesignerMenus, FourteenHotkeysAreRegisteredInOrder) {
 // the menu, the canvas's widget shows its front page, and a real Ctrl+S
 // reaches the save.
 TEST(DesignerMenusOnScreen, ARealClickOpensATemplateThatTheCanvasShows) {
-  test::TempDir run;
-  SetRunDirectory(run.str());
-  StartQtTestToolkit();
-  InitProgramGlobals();
-  RegisterWindowHandlers();
-  const Control window = OpenDesignerWindow();
-  ProcessPendingEvents();
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
   const Control board = FindControl(window, d::kPageCanvas);
   {
     ScriptedResponder answers;
@@ -176,12 +171,6 @@ TEST(DesignerMenusOnScreen, ARealClickOpensATemplateThatTheCanvasShows) {
     ASSERT_EQ(answers.Requests().size(), 1u);
     EXPECT_EQ(answers.Requests()[0].type, DialogType::SaveFile);
   }
-  ClearHandlers();
-  CloseFormWindow(window);
-  ProcessPendingEvents();
-  StartModelToolkit();
-  FreeProgramGlobals();
-  SetRunDirectory("");
 }
 
 }  // namespace

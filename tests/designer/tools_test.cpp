@@ -481,13 +481,8 @@ TEST_F(DesignerTools, ADesignThatCannotBeDiscardedIsReportedAndResumed) {
 // The Qt view, offscreen: a real Alt+M selects the QR tool, a real click on
 // the picture tool switches to it, and its box follows the cursor over the page.
 TEST(DesignerToolsOnScreen, RealKeysAndClicksSelectAToolWhoseBoxFollows) {
-  test::TempDir run;
-  SetRunDirectory(run.str());
-  StartQtTestToolkit();
-  InitProgramGlobals();
-  RegisterWindowHandlers();
-  const Control window = OpenDesignerWindow();
-  ProcessPendingEvents();
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
   InputWindowActivated(window, true);
   auto C = [&](const char* name) { return FindControl(window, name); };
 
@@ -513,11 +508,6 @@ TEST(DesignerToolsOnScreen, RealKeysAndClicksSelectAToolWhoseBoxFollows) {
   EXPECT_EQ(Left(C(d::kPictureInputBox)), 300 + 10 - 75);
   EXPECT_EQ(box->pos(), QPoint(235, 200 - 59));
   EXPECT_EQ(Text(C(d::kPictureXEdit)), "235");
-
-  ClearHandlers();
-  StartModelToolkit();
-  FreeProgramGlobals();
-  SetRunDirectory("");
 }
 
 }  // namespace
