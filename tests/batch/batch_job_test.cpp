@@ -18,6 +18,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/toolkit.h"
 #include "tests/batch/batch_test_util.h"
+#include "tests/support/qr_decode.h"
 #include "tests/support/write_failure.h"
 
 namespace tuvexa {
@@ -276,6 +277,19 @@ TEST_F(BatchJobTest, AQrCellTheEncoderRefusesLeavesOnlyThatLayerOut) {
     EXPECT_EQ(ColourFromArgb(page.at(5, 5)), kRed) << file;  // the other layers are there
     const bool symbol = ColourFromArgb(page.at(100, 100)) != kGrey;
     EXPECT_EQ(symbol, file == "ok.png") << file;
+  }
+}
+
+TEST_F(BatchJobTest, ChineseAndAccentedQrCellsScanAsTheirText) {
+  template_.Front(220, 220, kGrey).Qr(1, 20, 20, 180);
+  job_.templateConfig = template_.Config();
+  const std::vector<Names> rows = {
+      {"1", "李四"}, {"2", "Müller"}, {"3", "https://example.org/cert?n=徐杰"}, {"4", "NO.0001"}};
+  Table({"编号", "二维码1"}, rows);
+  Run();
+  for (const Names& row : rows) {
+    const Picture page = LoadPicture(ReadFileBytes(Out(row[0] + ".png")));
+    EXPECT_EQ(test::DecodeQrTexts(page), Names{row[1]}) << row[0];
   }
 }
 
