@@ -264,6 +264,7 @@ TEST_F(TextLayers, RefusedTitlesLeaveTheFileByteForByte) {
       {"   ", kEmpty},
       {"a[b", kBadCharacter},
       {"a]b", kBadCharacter},
+      {"a\r\nb", kBadCharacter},
       {"Name", kTaken},
       {"name", kTaken},
       {" Name", kTaken},
