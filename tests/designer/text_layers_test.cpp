@@ -344,6 +344,22 @@ TEST_F(TextLayers, AnInsertThatCannotBeWrittenIsReportedAndChangesNothing) {
   EXPECT_EQ(Text(C(d::kTextTitleEdit)), "职务");
 }
 
+// "设计后页" stays enabled after the back page is deleted; an insert then must
+// not bring back a "后页图片" section.
+TEST_F(TextLayers, AnInsertAfterTheBackPageWasDeletedAddsNoBackPage) {
+  WriteFile("[配置]\r\n图片路径=\r\n[后页图片]\r\n图片路径=" + PictureFile("back.png", 50, 40, kWhite) +
+            "\r\n");
+  DrawFrontPageDesign();
+  DeleteBackPageCommand();
+  ASSERT_TRUE(On(d::kDesignBackPageItem));
+  ASSERT_EQ(FileBytes(Config()), Gbk("[配置]\r\n图片路径=\r\n"));
+  SelectTextTool();
+  Type("张三");
+  Title("姓名");
+  Key(kKeyEnter);
+  EXPECT_EQ(test::SectionsOf(Config()), (std::vector<std::string>{"配置", "姓名"}));
+}
+
 // ---- Deleting ----------------------------------------------------------------------
 
 TEST_F(TextLayers, DeleteRemovesTheSelectedLayerOnly) {
