@@ -8,6 +8,7 @@
 #include "batch/layout_window.h"
 #include "designer/designer_menus.h"
 #include "designer/designer_tools.h"
+#include "designer/text_layers.h"
 #include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
@@ -23,6 +24,7 @@ void RegisterWindowHandlers() {
   RegisterDesignerWindowHandlers();
   RegisterDesignerMenuHandlers();
   RegisterDesignerToolHandlers();
+  RegisterTextLayerHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

@@ -210,6 +210,10 @@ class PageDrawing {
     const Control qr = C(d::kQrLayerList);
     const Control shape = C(d::kShapeLayerList);
     for (Control list : {text, picture, qr, shape}) ComboClear(list);
+    // The text layers' section names stay beside their items: an item's text
+    // cannot tell its title when the title holds the "：" it is joined with.
+    std::vector<std::string>& textSections = Globals().TextLayerSections;
+    textSections.clear();
     for (const std::string& entry : Globals().SectionList) {
       if (entry == kConfigSection) continue;
       const bool isPicture = Contains(entry, kPictureSectionPrefix);
@@ -217,6 +221,7 @@ class PageDrawing {
       const bool isShape = Contains(entry, kShapeSectionPrefix);
       if (entry != kBackPageSection && !isPicture && !isQr && !isShape) {
         ComboAddItem(text, entry + "：" + document_.Value(entry, kTextContentKey));
+        textSections.push_back(entry);
       }
       if (isPicture) ComboAddItem(picture, entry);
       if (isQr) ComboAddItem(qr, entry);

@@ -3,7 +3,8 @@
 // directory) on the designer's page canvas "画板1", with the designer window
 // brought in line with it: the canvas sized to its page picture, the viewport
 // "图片框3" with its scroll bars and rulers, the text pane's font, the
-// program-wide SectionList, the four layer lists, the delete buttons of the
+// program-wide SectionList, the four layer lists (with TextLayerSections, the
+// section name of each text layer item), the delete buttons of the
 // layers drawn and the menu items that tell which page is shown ("设计前页"
 // disabled: the front page; "设计后页" disabled: the back page).
 //

@@ -165,6 +165,9 @@ TEST_F(DesignerTools, KeysOnThePageCanvas) {
   // F2 swaps the two boxes without copying anything between them.
   Click(d::kTextTool);
   SetText(C(d::kTextInputBox), "甲");
+  // Typing shows the text in the preview too; here the two differ, so that a
+  // copy would show.
+  SetText(C(d::kTextPreview), "");
   CanvasKey(kKeyF2);
   EXPECT_TRUE(Visible(C(d::kTextInputBox)));
   EXPECT_FALSE(Visible(C(d::kTextPreview)));
