@@ -77,8 +77,10 @@ void ScrollPageViewport(Control window, PageAxis which) {
   const Axis& axis = AxisOf(which);
   const Control area = FindControl(window, d::kViewport);
   const Control bar = FindControl(window, axis.bar);
-  const double place = -(Get(area, axis.side) - Get(window, axis.side)) / 2 + Get(bar, prop::kScrollPosition) -
-                       Get(bar, prop::kScrollMaximum) / 2 + axis.scrolledOffset;
+  // The bar's middle shows the area centred; its start shows the area's
+  // start (left, top) and its end the area's end.
+  const double fromMiddle = Get(bar, prop::kScrollPosition) - Get(bar, prop::kScrollMaximum) / 2;
+  const double place = -(Get(area, axis.side) - Get(window, axis.side)) / 2 - fromMiddle + axis.scrolledOffset;
   WriteControlProperty(area, axis.place, Trunc(place));
   WriteControlProperty(FindControl(window, axis.ruler), axis.place, ReadControlProperty(area, axis.place));
 }

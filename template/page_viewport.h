@@ -26,8 +26,10 @@ int PageViewportLimit(PageAxis axis);
 bool GrowPageViewport(Control window, PageAxis axis);
 
 // PositionChanged of the axis's scroll bar: the area's left (top) :=
-// -(area side - window side) / 2 + position - maximum / 2 + 20 (34.5 down),
-// and its ruler's likewise.
+// -(area side - window side) / 2 - (position - maximum / 2) + 20 (34.5 down),
+// and its ruler's likewise. The bar's middle shows the area centred, its
+// start the area's left (top) end and its end the right (bottom) end, as
+// the bar's thumb stands.
 void ScrollPageViewport(Control window, PageAxis axis);
 
 // Draws the axis's ruler over the area's side, labels from 0, on

@@ -235,11 +235,12 @@ TEST_F(LayoutWindow, ScrollingMovesTheContainerAndItsRuler) {
     int position;
     int place;
   } cases[] = {
-      {"横向滚动条1", 629, -560},    // -(2480 - 1321) / 2 + 629 - 1259 / 2 + 20
-      {"横向滚动条1", 0, -1189},
-      {"横向滚动条1", 1259, 70},
-      {"纵向滚动条1", 1358, -1260},  // -(3508 - 920) / 2 + 1358 - 2717 / 2 + 34.5
-      {"纵向滚动条1", 2717, 99},
+      {"横向滚动条1", 629, -559},    // -(2480 - 1321) / 2 - (629 - 1259 / 2) + 20
+      {"横向滚动条1", 0, 70},        // the thumb at the start: the left end meets the left frame
+      {"横向滚动条1", 1259, -1189},  // at the end: the right end meets the right frame at 1291
+      {"纵向滚动条1", 1358, -1259},  // -(3508 - 920) / 2 - (1358 - 2717 / 2) + 34.5
+      {"纵向滚动条1", 0, 99},        // the top end under the top bar
+      {"纵向滚动条1", 2717, -2618},
   };
   for (const auto& c : cases) {
     const bool across = std::string(c.bar) == "横向滚动条1";
