@@ -101,6 +101,7 @@ inline constexpr const char* kShapeXLock = "图形按钮17";
 inline constexpr const char* kShapeYLock = "图形按钮18";
 inline constexpr const char* kShapeWidthEdit = "形状宽度";
 inline constexpr const char* kShapeHeightEdit = "形状高度";
+inline constexpr const char* kShapeSizeCaption = "字体标签12";  // "宽度： 高度： 形状："
 inline constexpr const char* kShapeKindList = "形状组合框";  // items 0 圆形, 1 矩形, 2 圆角矩形, 3 渐变矩形
 inline constexpr const char* kShapeColourCaption = "字体标签16";
 inline constexpr const char* kShapeColourPicker1 = "形状颜色1";

@@ -7,6 +7,7 @@
 #include "batch/batch_window.h"
 #include "batch/layout_window.h"
 #include "designer/designer_menus.h"
+#include "designer/designer_tools.h"
 #include "designer/designer_window.h"
 #include "platform/ui/toolkit.h"
 
@@ -21,6 +22,7 @@ void RegisterWindowHandlers() {
   RegisterTutorialsHandlers();
   RegisterDesignerWindowHandlers();
   RegisterDesignerMenuHandlers();
+  RegisterDesignerToolHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

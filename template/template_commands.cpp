@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "template/ini_helpers.h"
+#include "template/layer_editing.h"
 #include "template/package.h"
 #include "template/page_drawing.h"
 #include "template/working_template.h"
@@ -419,7 +420,7 @@ void LoadLayerCounters() {
 bool StartWorkingTemplate() {
   const std::string file = WorkingTemplatePath();
   if (FileExists(file)) return true;
-  return WriteIniValue(file, kConfigSection, kPicturePathKey, "");
+  return NewWorkingTemplateText().Save(file);
 }
 
 }  // namespace tuvexa

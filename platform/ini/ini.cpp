@@ -263,6 +263,26 @@ void IniText::EraseLines(size_t first, size_t count) {
                lines_.begin() + static_cast<std::ptrdiff_t>(first + count));
 }
 
+IniText IniText::ExtractLines(size_t first, size_t count) {
+  IniText out;
+  if (first >= lines_.size()) return out;
+  count = std::min(count, lines_.size() - first);
+  const auto from = lines_.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto to = from + static_cast<std::ptrdiff_t>(count);
+  out.lines_.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+  lines_.erase(from, to);
+  return out;
+}
+
+void IniText::InsertLines(size_t at, IniText more) {
+  if (more.lines_.empty()) return;
+  at = std::min(at, lines_.size());
+  if (at > 0) EnsureLineEnd(at - 1);
+  if (at < lines_.size()) more.EnsureLineEnd(more.lines_.size() - 1);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(more.lines_.begin()),
+                std::make_move_iterator(more.lines_.end()));
+}
+
 std::string IniText::TextFrom(size_t first) const {
   std::string out;
   for (size_t i = first; i < lines_.size(); ++i) {
@@ -272,13 +292,7 @@ std::string IniText::TextFrom(size_t first) const {
   return out;
 }
 
-void IniText::Append(std::string_view utf8) {
-  if (utf8.empty()) return;
-  if (!lines_.empty()) EnsureLineEnd(lines_.size() - 1);
-  IniText more(ToGbk(utf8));
-  lines_.insert(lines_.end(), std::make_move_iterator(more.lines_.begin()),
-                std::make_move_iterator(more.lines_.end()));
-}
+void IniText::Append(std::string_view utf8) { InsertLines(lines_.size(), IniText(ToGbk(utf8))); }
 
 std::string IniText::Bytes() const {
   std::string out;

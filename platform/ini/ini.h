@@ -126,6 +126,13 @@ class IniText {
   size_t SetValue(std::string_view section, std::string_view key, std::string_view value);
   // Removes count lines from first, each with its line end.
   void EraseLines(size_t first, size_t count);
+  // Removes count lines from first and gives them back, bytes and line ends
+  // as they were.
+  IniText ExtractLines(size_t first, size_t count);
+  // Puts the lines of more before line at (at the end for at >= LineCount()).
+  // The line before them, and their own last line when a line follows, get
+  // CR LF when they have no line end; every other byte is kept.
+  void InsertLines(size_t at, IniText more);
   // UTF-8 text of the lines from first to the end, with their line ends.
   std::string TextFrom(size_t first) const;
   // Appends UTF-8 text after the last line, which gets CR LF first when it has
