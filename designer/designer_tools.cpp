@@ -10,6 +10,7 @@
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
 #include "template/page_drawing.h"
+#include "template/page_viewport.h"
 
 namespace tuvexa {
 
@@ -134,12 +135,6 @@ void ResizeCanvas(const EventArgs& e, bool width) {
   } else {
     SetHeight(canvas, BlankPageHeight(e.window));
   }
-}
-
-double ScrollOffset(Control bar) {
-  const double position = static_cast<double>(ReadControlProperty(bar, prop::kScrollPosition).AsInt());
-  const double maximum = static_cast<double>(ReadControlProperty(bar, prop::kScrollMaximum).AsInt());
-  return position - maximum / 2;
 }
 
 }  // namespace
@@ -297,22 +292,9 @@ void FollowShapeBox(const EventArgs& e) {
   FollowMouseTick(e.window, kFollowPage, kShapeAxes, box, FollowPlace::kRightOfPointer, true, Height(box));
 }
 
-void ScrollDesignHorizontally(const EventArgs& e) {
-  const Control window = e.window, viewport = C(window, d::kViewport);
-  const double left =
-      -(static_cast<double>(Width(viewport)) - Width(window)) / 2 + ScrollOffset(C(window, d::kHorizontalScrollBar)) + 20;
-  SetLeft(viewport, TruncToInt32(left));
-  SetLeft(C(window, d::kTopRuler), Left(viewport));
-}
+void ScrollDesignHorizontally(const EventArgs& e) { ScrollPageViewport(e.window, PageAxis::kAcross); }
 
-void ScrollDesignVertically(const EventArgs& e) {
-  const Control window = e.window, viewport = C(window, d::kViewport);
-  const double top =
-      -(static_cast<double>(Height(viewport)) - Height(window)) / 2 + ScrollOffset(C(window, d::kVerticalScrollBar)) +
-      34.5;
-  SetTop(viewport, TruncToInt32(top));
-  SetTop(C(window, d::kLeftRuler), Top(viewport));
-}
+void ScrollDesignVertically(const EventArgs& e) { ScrollPageViewport(e.window, PageAxis::kDown); }
 
 void ResizeCanvasWidth(const EventArgs& e) { ResizeCanvas(e, true); }
 void ResizeCanvasHeight(const EventArgs& e) { ResizeCanvas(e, false); }

@@ -42,9 +42,8 @@ void DrawFrontPageDesign();
 void DrawBackPageDesign();
 
 // Draws the rulers "上标尺" (horizontal) and "下标尺" (vertical) over the
-// viewport's width and height, labels from 0, on RGB(48, 48, 48) with lines
-// and labels in RGB(105, 105, 105).
-void DrawPageRulers(Control designerWindow);
+// viewport's width and height (DrawPageRuler of template/page_viewport.h).
+void DrawPageRulers(Control window);
 
 // The text pane's font when "配置" stores none, and at the designer's start.
 inline constexpr const char* kDefaultTextPaneFontName = "微软雅黑";

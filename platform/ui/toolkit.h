@@ -54,7 +54,8 @@ void RegisterForm(const std::string& text);
 
 // ---- Windows ---------------------------------------------------------------
 
-// Builds the window of the form named `formName` with all its controls, raises
+// Builds the window of the form named `formName` with all its controls (the
+// form's texts raise no TextChanged: Created is the window's first event), raises
 // its Created event, shows it and makes it the active window (FirstActivated
 // follows from the message loop). Not modal, no owner. A form that does not
 // exist or does not parse is a programming fault: it throws std::runtime_error.
@@ -73,6 +74,9 @@ std::string ControlName(Control c);
 Control ParentControl(Control c);
 std::vector<Control> OpenWindows();
 Control ActiveWindow();
+// Makes an open window the active window and brings it to the front (a
+// window activated for the first time raises FirstActivated).
+void ActivateWindow(Control window);
 bool IsOpen(Control c);
 
 // ---- Properties --------------------------------------------------------------

@@ -405,13 +405,17 @@ TEST_F(DesignerTools, ScrollBarsMoveTheViewportAndItsRuler) {
   WriteControlProperty(hbar, prop::kScrollMaximum, 1179);
   WriteControlProperty(vbar, prop::kScrollMaximum, 649);
   InputScroll(hbar, 589);
-  EXPECT_EQ(Left(viewport), -520);  // -539.5 + 589 - 589.5 + 20
-  EXPECT_EQ(Left(C(d::kTopRuler)), -520);
+  EXPECT_EQ(Left(viewport), -519);  // trunc(-539.5 - (589 - 589.5) + 20)
+  EXPECT_EQ(Left(C(d::kTopRuler)), -519);
   InputScroll(vbar, 100);
-  EXPECT_EQ(Top(viewport), -430);  // trunc(-240 + 100 - 324.5 + 34.5)
-  EXPECT_EQ(Top(C(d::kLeftRuler)), -430);
+  EXPECT_EQ(Top(viewport), 19);  // trunc(-240 - (100 - 324.5) + 34.5)
+  EXPECT_EQ(Top(C(d::kLeftRuler)), 19);
+  // The thumb at the start shows the viewport's left end beside the left
+  // frame, at the end its right end beside the right frame.
   InputScroll(hbar, 0);
-  EXPECT_EQ(Left(viewport), -1109);  // trunc(-539.5 + 0 - 589.5 + 20)
+  EXPECT_EQ(Left(viewport), 70);  // trunc(-539.5 - (0 - 589.5) + 20)
+  InputScroll(hbar, 1179);
+  EXPECT_EQ(Left(viewport) + 2400, 1291);
 }
 
 TEST_F(DesignerTools, TheSizeEditsSizeTheCanvas) {
