@@ -9,6 +9,9 @@
 #include "designer/designer_menus.h"
 #include "designer/designer_tools.h"
 #include "designer/designer_window.h"
+#include "designer/picture_layers.h"
+#include "designer/qr_layers.h"
+#include "designer/shape_layers.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -23,6 +26,9 @@ void RegisterWindowHandlers() {
   RegisterDesignerWindowHandlers();
   RegisterDesignerMenuHandlers();
   RegisterDesignerToolHandlers();
+  RegisterPictureLayerHandlers();
+  RegisterQrLayerHandlers();
+  RegisterShapeLayerHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }
