@@ -175,7 +175,19 @@ TEST_F(ShapeLayers, RefusedInsertsLeaveEverythingAsItWas) {
 }
 
 TEST_F(ShapeLayers, ThePreviewShowsTheChosenKindInItsBox) {
+  // The shape tool starts both lists at their first item and draws that kind;
+  // the focus stays where it was.
+  WriteControlProperty(C(d::kShapeKindList), prop::kComboCurrent, 3);
+  SetVisible(C(d::kGradientPane), true);
+  SetText(C(d::kShapeColourCaption), "颜色一：");
+  FocusControl(C(d::kHotkeyLabel));
   SelectTool(LayerKind::kShape);
+  EXPECT_EQ(Current(d::kShapeKindList), 0);
+  EXPECT_FALSE(Visible(C(d::kGradientPane)));
+  EXPECT_EQ(Text(C(d::kShapeColourCaption)), "颜色：");
+  EXPECT_EQ(BoxPixel(75, 75), kRed);
+  EXPECT_EQ(BoxPixel(0, 0), kWhite);
+  EXPECT_TRUE(Focused(d::kHotkeyLabel));
   ASSERT_EQ(Width(C(d::kShapeInputBox)), 150);
   struct Case {
     int item;
