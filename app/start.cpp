@@ -10,6 +10,9 @@
 #include "designer/designer_tools.h"
 #include "designer/text_layers.h"
 #include "designer/designer_window.h"
+#include "designer/picture_layers.h"
+#include "designer/qr_layers.h"
+#include "designer/shape_layers.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -25,6 +28,9 @@ void RegisterWindowHandlers() {
   RegisterDesignerMenuHandlers();
   RegisterDesignerToolHandlers();
   RegisterTextLayerHandlers();
+  RegisterPictureLayerHandlers();
+  RegisterQrLayerHandlers();
+  RegisterShapeLayerHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

@@ -2,12 +2,11 @@
 
 namespace tuvexa {
 
-// No placement rectangle and no shape preview yet: nothing to do.
+// No placement rectangle yet: nothing to do. DrawShapePreview is the shape
+// pane's (designer/shape_preview.cpp).
 
 void CancelPlacement(Control) {}
 
 void StartPlacement(Control, LayerKind) {}
-
-void DrawShapePreview(Control) {}
 
 }  // namespace tuvexa

@@ -1,8 +1,8 @@
 #pragma once
 // What the tool selection and the page canvas's keys hand over to the
-// placement rectangle and the shape preview. Until those are built the
-// bodies (designer/tool_hooks.cpp) do nothing; the placement rectangle and the
-// shape pane fill them in, and the callers stay as they are.
+// placement rectangle and the shape preview. Until the placement rectangle is
+// built its bodies (designer/tool_hooks.cpp) do nothing; the shape preview is
+// the shape pane's (designer/shape_preview.cpp).
 
 #include "platform/ui/toolkit.h"
 #include "template/working_template.h"
@@ -18,8 +18,9 @@ void CancelPlacement(Control designerWindow);
 // the placement rectangle of that kind.
 void StartPlacement(Control designerWindow, LayerKind kind);
 
-// Draws the current shape kind of the shape pane into "形状输入图片框"; the
-// shape tool's selection calls it last.
+// Draws the current shape kind of the shape pane into "形状输入图片框" and
+// shows the kind's sub-pane and caption; the shape tool's selection calls it
+// last. The focus stays where it is.
 void DrawShapePreview(Control designerWindow);
 
 }  // namespace tuvexa

@@ -7,6 +7,7 @@
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "template/ini_helpers.h"
+#include "template/package.h"
 
 namespace tuvexa {
 
@@ -105,6 +106,10 @@ LayerEdit Insert(const std::string& path, LayerKind kind, std::string_view title
   } else {
     const std::string_view prefix = LayerSectionPrefix(kind);
     if (prefix.empty()) return Failure("不是图层，没有插入。");
+    // A package carries no more pictures than this.
+    if (kind == LayerKind::kPicture && CountLayers(*text, kind) >= kMaxPictureLayers) {
+      return Failure("模板已有" + ToText(kMaxPictureLayers) + "个图片图层，不能再插入图片。");
+    }
     section = std::string(prefix) + ToText(NextLayerNumber(*text, prefix));
   }
 

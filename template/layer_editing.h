@@ -76,7 +76,8 @@ int32_t CountLayers(const IniText& text, LayerKind kind);
 // Inserts a picture, QR or shape layer, named prefix + NextLayerNumber, with
 // its keys, and sets its kind's counter. A missing file is started as
 // NewWorkingTemplateText. Fails, changing nothing, when the file cannot be
-// read or written, or a key or value holds CR or LF.
+// read or written, or a key or value holds CR or LF, or when a picture layer
+// would be one more than a template package carries (kMaxPictureLayers).
 LayerEdit InsertNumberedLayer(const std::string& path, LayerKind kind, const LayerKeys& keys, InsertPlace place);
 
 // Inserts a text layer whose section is named by its title. Fails, changing
