@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/windows.h"
+#include "designer/layer_panes.h"
 #include "platform/canvas/canvas.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
@@ -103,24 +104,6 @@ class TextPane {
   Control window_;
 };
 
-// The front page of a two-page template is on show: a new layer goes before
-// the back page.
-bool FrontOfTwoPages(const TextPane& pane) { return Enabled(pane.C(d::kDesignBackPageItem)); }
-
-// The back page is on show.
-bool BackPageShown(const TextPane& pane) {
-  return !FrontOfTwoPages(pane) &&
-         !ReadIniValue(WorkingTemplatePath(), kBackPageSection, kPicturePathKey).empty();
-}
-
-void RedrawShownPage(const TextPane& pane) {
-  if (BackPageShown(pane)) {
-    DrawBackPageDesign();
-  } else {
-    DrawFrontPageDesign();
-  }
-}
-
 void ShowRefusal(const char* message) { ShowMessageBox(message, kMessageOk, kErrorTitle); }
 
 // The message for a title the check refuses; nullptr for a usable one.
@@ -176,10 +159,10 @@ void InsertLayer(const TextPane& pane) {
     pane.FocusInput();
     return;
   }
-  const InsertPlace place = FrontOfTwoPages(pane) ? InsertPlace::kBeforeBackPage : InsertPlace::kAtEnd;
+  const InsertPlace place = InsertPlaceFor(pane.window());
   const LayerEdit edit = InsertTextLayer(path, title, NewLayerKeys(pane), place);
   if (!edit.ok) {
-    ShowMessageBox(edit.error, kMessageIconError, kErrorTitle);
+    ShowLayerError(edit.error);
     pane.FocusInput();
     return;
   }
@@ -261,14 +244,14 @@ void DeleteTextLayer(const EventArgs& e) {
   if (item >= 0 && item < ComboItemCount(list) && static_cast<size_t>(item) < sections.size()) {
     const LayerEdit edit = DeleteLayer(WorkingTemplatePath(), sections[static_cast<size_t>(item)]);
     if (!edit.ok) {
-      ShowMessageBox(edit.error, kMessageIconError, kErrorTitle);
+      ShowLayerError(edit.error);
       return;
     }
     ComboDeleteItem(list, static_cast<int>(item));
     sections.erase(sections.begin() + item);
   }
   // The redraw lists the file's layers again and frees the title at once.
-  RedrawShownPage(pane);
+  RedrawShownPage(pane.window());
 }
 
 void FitTextInputToContent(const EventArgs& e) {
