@@ -45,6 +45,9 @@ struct ProgramGlobals {
   int32_t QrPlacementActive = 0;
   int32_t PicturePlacementActive = 0;
   int32_t ShapePlacementActive = 0;
+  // Designer: the eyedropper's swatch shows the colour read under the mouse at
+  // the last tick (false before the first tick and when nothing could be read).
+  bool EyedropperSampled = false;
   std::array<int32_t, 14> DesignerHotkeyIds{};
 
   // Tutorials.

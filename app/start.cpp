@@ -10,6 +10,8 @@
 #include "designer/designer_tools.h"
 #include "designer/text_layers.h"
 #include "designer/designer_window.h"
+#include "designer/eyedropper.h"
+#include "designer/placement_rect.h"
 #include "designer/picture_layers.h"
 #include "designer/qr_layers.h"
 #include "designer/shape_layers.h"
@@ -31,6 +33,8 @@ void RegisterWindowHandlers() {
   RegisterPictureLayerHandlers();
   RegisterQrLayerHandlers();
   RegisterShapeLayerHandlers();
+  RegisterPlacementHandlers();
+  RegisterEyedropperHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

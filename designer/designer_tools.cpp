@@ -6,6 +6,8 @@
 #include "app/follow_box.h"
 #include "app/picture_buttons.h"
 #include "app/windows.h"
+#include "designer/eyedropper.h"
+#include "designer/placement_rect.h"
 #include "designer/tool_hooks.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
@@ -30,9 +32,6 @@ constexpr std::array<DesignerTool, 4> kLayerTools = {{
 }};
 
 constexpr int kFollowPeriodMs = 100;
-
-constexpr const char* kEyedropperButtons[] = {d::kShapeEyedropper1, d::kShapeEyedropper2, d::kQrForegroundEyedropper,
-                                              d::kQrBackgroundEyedropper, d::kTextEyedropper};
 
 constexpr FollowAxes kTextAxes = {d::kTextXEdit, d::kTextYEdit, d::kTextXLock, d::kTextYLock};
 constexpr FollowAxes kPictureAxes = {d::kPictureXEdit, d::kPictureYEdit, d::kPictureXLock, d::kPictureYLock};
@@ -70,16 +69,6 @@ void HideRulerPointers(Control window) {
   Show(window, d::kLeftRulerPointer, false);
 }
 
-// The eyedropper is put away and its buttons show their idle picture.
-void StopEyedropper(Control window) {
-  Show(window, d::kEyedropperSampler, false);
-  Show(window, d::kEyedropperSwatch, false);
-  SetTimerPeriod(C(window, d::kEyedropperTimer), 0);
-  for (const char* button : kEyedropperButtons) {
-    SetButtonPicture(C(window, button), prop::kButtonNormal, d::kEyedropperIdleImage);
-  }
-}
-
 void SelectTool(Control window, const DesignerTool& tool) {
   const bool text = tool.kind == LayerKind::kText;
   ShowSelected(window, tool);
@@ -102,7 +91,7 @@ void SelectTool(Control window, const DesignerTool& tool) {
   } else {
     Show(window, d::kTextPreview, false);
   }
-  StopEyedropper(window);
+  PutEyedropperAway(window);
   if (tool.kind == LayerKind::kShape) {
     WriteControlProperty(C(window, d::kShapeKindList), prop::kComboCurrent, 0);
     WriteControlProperty(C(window, d::kGradientDirectionList), prop::kComboCurrent, 0);
@@ -197,7 +186,7 @@ void SelectPageTool(const EventArgs& e) {
     Show(window, tool.pane, false);
   }
   HideRulerPointers(window);
-  StopEyedropper(window);
+  PutEyedropperAway(window);
 }
 
 void HandleCanvasKey(const EventArgs& e) {
@@ -233,7 +222,7 @@ void HandleCanvasKey(const EventArgs& e) {
         SetVisible(input, !editShown);
         Show(window, d::kTextPreview, editShown);
       } else {
-        StartPlacement(window, tool->kind);
+        DrawPlacementMode(window, tool->kind, KeySource::kPageCanvas);
       }
       break;
     default:

@@ -4,7 +4,6 @@
 
 #include "app/designer_names.h"
 #include "app/globals.h"
-#include "designer/tool_hooks.h"
 #include "platform/image/picture.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
@@ -47,7 +46,7 @@ Colour PickerColour(Control picker) {
   return static_cast<Colour>(ReadControlProperty(picker, prop::kPickerColour).AsInt()) & 0xFFFFFFu;
 }
 
-bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, PaneKeyFocus focus) {
+bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, KeySource from) {
   const Control box = FindControl(window, pane.inputBox);
   switch (key) {
     case kKeyF1: {
@@ -59,13 +58,12 @@ bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, PaneK
       SetVisible(box, !Visible(box));
       break;
     case kKeyF2:
-      // The placement rectangle; until it is built, F2 does nothing here.
-      StartPlacement(window, pane.kind);
+      DrawPlacementMode(window, pane.kind, from);  // moves the focus itself
       return true;
     default:
       return false;
   }
-  if (focus == PaneKeyFocus::kToInputBox) FocusControl(box);
+  if (from == KeySource::kEditBox) FocusControl(box);
   return true;
 }
 
@@ -76,7 +74,7 @@ void HandlePaneKey(const EventArgs& e, const LayerPane& pane, void (*insert)(Con
     return;
   }
   const bool onBox = e.control == FindControl(e.window, pane.inputBox);
-  HandlePaneFunctionKey(e.window, pane, e.key, onBox ? PaneKeyFocus::kStays : PaneKeyFocus::kToInputBox);
+  HandlePaneFunctionKey(e.window, pane, e.key, onBox ? KeySource::kInputBox : KeySource::kEditBox);
 }
 
 void ListInsertedLayer(Control window, const LayerPane& pane, const LayerEdit& edit) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "designer/placement_rect.h"
 #include "platform/ui/toolkit.h"
 #include "template/layer_editing.h"
 #include "template/working_template.h"
@@ -50,16 +51,11 @@ void ShowLayerError(const std::string& message);
 // The colour a colour picker shows.
 Colour PickerColour(Control picker);
 
-// How a pane control answers F1, F2 and F3.
-enum class PaneKeyFocus {
-  kToInputBox,  // the pane's edit boxes: the focus then goes to the input box
-  kStays,       // the input box itself, and edit boxes that keep the focus
-};
-
 // F1: following the mouse on (period 0 -> 100) or off (any other period -> 0).
-// F3: the input box shown or hidden. F2: the placement rectangle of the kind.
-// False for every other key (nothing done).
-bool HandlePaneFunctionKey(Control designerWindow, const LayerPane& pane, int key, PaneKeyFocus focus);
+// F3: the input box shown or hidden. F2: the placement rectangle of the kind
+// (designer/placement_rect.h). From a pane's edit box the focus then goes to
+// the input box. False for every other key (nothing done).
+bool HandlePaneFunctionKey(Control designerWindow, const LayerPane& pane, int key, KeySource from);
 
 // KeyPressed of a pane's edit boxes and of its input box: Enter runs insert,
 // F1, F2 and F3 as HandlePaneFunctionKey (the edit boxes hand the focus to the

@@ -79,7 +79,7 @@ void InsertShapeLayer(const EventArgs& e) { HandlePaneKey(e, kShapeLayerPane, In
 
 void HandleShapeCornerKey(const EventArgs& e) {
   if (TemplateCommandRunning()) return;
-  HandlePaneFunctionKey(e.window, kShapeLayerPane, e.key, PaneKeyFocus::kStays);
+  HandlePaneFunctionKey(e.window, kShapeLayerPane, e.key, KeySource::kCornerEdit);
 }
 
 void DeleteShapeLayer(const EventArgs& e) { DeleteListedLayer(e.window, kShapeLayerPane); }

@@ -90,6 +90,7 @@ struct Canvas::State {
   Colour background = 0xFFFFFF;
   Colour pen = 0;
   Colour brush = 0xFFFFFF;
+  bool hollowBrush = false;
   Colour text = 0;
   std::optional<Colour> textBackground;
   Picture backgroundPicture;
@@ -106,6 +107,7 @@ struct Canvas::State {
         background(o.background),
         pen(o.pen),
         brush(o.brush),
+        hollowBrush(o.hollowBrush),
         text(o.text),
         textBackground(o.textBackground),
         backgroundPicture(o.backgroundPicture),
@@ -146,7 +148,7 @@ struct Canvas::State {
 
   // A box, its corners rounded by an ellipse of cornerW x cornerH (an
   // ellipse when they are the box's own size): outline in the pen colour,
-  // inside in the brush colour. A pixel belongs to the shape when its centre
+  // inside in the brush colour (left as it is under a hollow brush). A pixel belongs to the shape when its centre
   // lies inside; the outline is the shape's pixels that touch the outside.
   void PaintBox(int x1, int y1, int x2, int y2, double cornerW, double cornerH) {
     const int64_t l = std::min(x1, x2), r = std::max(x1, x2);
@@ -183,7 +185,7 @@ struct Canvas::State {
         continue;
       }
       FillRun(y, cur.x0, in0 - 1, penArgb);
-      FillRun(y, in0, in1, brushArgb);
+      if (!hollowBrush) FillRun(y, in0, in1, brushArgb);
       FillRun(y, in1 + 1, cur.x1, penArgb);
     }
   }
@@ -313,7 +315,12 @@ void Canvas::Clear() {
 Colour Canvas::PenColour() const { return state_->pen; }
 void Canvas::SetPenColour(Colour c) { state_->pen = c & 0xFFFFFFu; }
 Colour Canvas::BrushColour() const { return state_->brush; }
-void Canvas::SetBrushColour(Colour c) { state_->brush = c & 0xFFFFFFu; }
+void Canvas::SetBrushColour(Colour c) {
+  state_->brush = c & 0xFFFFFFu;
+  state_->hollowBrush = false;
+}
+void Canvas::SetHollowBrush() { state_->hollowBrush = true; }
+bool Canvas::BrushHollow() const { return state_->hollowBrush; }
 Colour Canvas::TextColour() const { return state_->text; }
 void Canvas::SetTextColour(Colour c) { state_->text = c & 0xFFFFFFu; }
 void Canvas::SetTextBackground(std::optional<Colour> c) { state_->textBackground = c; }

@@ -66,7 +66,13 @@ class Canvas {
   Colour PenColour() const;
   void SetPenColour(Colour c);
   Colour BrushColour() const;
+  // A solid brush of that colour.
   void SetBrushColour(Colour c);
+  // A hollow brush fills nothing: rectangles, rounded rectangles and
+  // ellipses are drawn as their outlines only, and what lies inside them
+  // stays as it was. Setting a brush colour makes the brush solid again.
+  void SetHollowBrush();
+  bool BrushHollow() const;
   Colour TextColour() const;
   void SetTextColour(Colour c);
   // Text background: none (transparent) unless set.

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -77,6 +78,14 @@ CanvasFont FromQFont(const QFont& q) {
 }
 
 // A picture as a QImage over the picture's own pixels (no copy).
+// The top left pixel of a grabbed picture; nothing for a grab that failed.
+std::optional<ScreenColour> PixelOf(const QPixmap& grabbed) {
+  const QImage img = grabbed.toImage();
+  if (img.isNull() || img.width() < 1 || img.height() < 1) return std::nullopt;
+  const QColor c = img.pixelColor(0, 0);
+  return ScreenColour{c.red(), c.green(), c.blue()};
+}
+
 QImage ImageOf(const Picture& p) {
   if (p.empty()) return QImage();
   return QImage(reinterpret_cast<const uchar*>(p.pixels.data()), p.width, p.height, p.width * 4,
@@ -525,15 +534,19 @@ class QtView : public QObject, public ui::View {
     *y = p.y();
   }
 
-  ScreenColour ScreenColourAt(int x, int y) override {
-    QScreen* screen = QGuiApplication::screenAt(QPoint(x, y));
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    const QPoint local = QPoint(x, y) - screen->geometry().topLeft();
-    const QImage img = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
-    if (img.isNull()) return {};
-    const QColor c = img.pixelColor(0, 0);
-    return {c.red(), c.green(), c.blue()};
+  std::optional<ScreenColour> ScreenColourAt(int x, int y) override {
+    const QPoint at(x, y);
+    // Over a window of the program's own, the pixel is what the program
+    // draws there: this needs no screen at all (X11, XWayland, no display).
+    if (QWidget* top = QApplication::topLevelAt(at)) {
+      return PixelOf(top->grab(QRect(top->mapFromGlobal(at), QSize(1, 1))));
+    }
+    // Elsewhere the screen's own pixel, where the window system lets a
+    // program read it (X11; not a Wayland desktop).
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) return std::nullopt;
+    const QPoint local = at - screen->geometry().topLeft();
+    return PixelOf(screen->grabWindow(0, local.x(), local.y(), 1, 1));
   }
 
   void Wake() override {

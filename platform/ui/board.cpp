@@ -20,7 +20,15 @@ void BoardWrite(Canvas& c, int index, PropertyValue* v) {
   switch (index) {
     case prop::kBoardBackColour: c.SetBackgroundColour(static_cast<Colour>(v->AsInt())); break;
     case prop::kBoardPenColour: c.SetPenColour(static_cast<Colour>(v->AsInt())); break;
-    case prop::kBoardBrushColour: c.SetBrushColour(static_cast<Colour>(v->AsInt())); break;
+    case prop::kBoardBrushColour: {
+      const int64_t colour = v->AsInt();
+      if (colour < 0) {
+        c.SetHollowBrush();
+      } else {
+        c.SetBrushColour(static_cast<Colour>(colour));
+      }
+      break;
+    }
     case prop::kBoardTextColour: c.SetTextColour(static_cast<Colour>(v->AsInt())); break;
     case prop::kBoardTextBackColour: {
       const int64_t colour = v->AsInt();
@@ -45,7 +53,9 @@ bool BoardRead(const Canvas& c, int index, PropertyValue* out) {
       return true;
     case prop::kBoardBackColour: *out = static_cast<int64_t>(c.BackgroundColour()); return true;
     case prop::kBoardPenColour: *out = static_cast<int64_t>(c.PenColour()); return true;
-    case prop::kBoardBrushColour: *out = static_cast<int64_t>(c.BrushColour()); return true;
+    case prop::kBoardBrushColour:
+      *out = c.BrushHollow() ? int64_t{-1} : static_cast<int64_t>(c.BrushColour());
+      return true;
     case prop::kBoardTextColour: *out = static_cast<int64_t>(c.TextColour()); return true;
     case prop::kBoardFont: *out = c.Font(); return true;
     default: return false;

@@ -104,7 +104,7 @@ struct State {
   bool haveTestCursor = false;
   int testCursorX = 0, testCursorY = 0;
   bool haveTestColour = false;
-  ScreenColour testColour;
+  std::optional<ScreenColour> testColour;
 
   std::vector<std::function<void()>> exitHooks;
   bool exitHooksRan = false;
@@ -1482,11 +1482,11 @@ int GetMouseY() {
   return y;
 }
 
-ScreenColour GetScreenColourUnderMouse() {
+std::optional<ScreenColour> GetScreenColourUnderMouse() {
   ui::State& s = S();
   if (s.haveTestColour) return s.testColour;
   if (s.view) return s.view->ScreenColourAt(GetMouseX(), GetMouseY());
-  return {};
+  return std::nullopt;  // no display at all
 }
 
 void SetTestCursorPosition(int x, int y) {
@@ -1499,7 +1499,13 @@ void SetTestCursorPosition(int x, int y) {
 void SetTestScreenColour(int red, int green, int blue) {
   ui::State& s = S();
   s.haveTestColour = true;
-  s.testColour = {red, green, blue};
+  s.testColour = ScreenColour{red, green, blue};
+}
+
+void SetTestScreenUnreadable() {
+  ui::State& s = S();
+  s.haveTestColour = true;
+  s.testColour = std::nullopt;
 }
 
 // ---- Input ----------------------------------------------------------------------------------------------

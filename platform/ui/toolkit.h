@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -244,11 +245,18 @@ int GetMouseX();
 int GetMouseY();
 struct ScreenColour {
   int red = 0, green = 0, blue = 0;
+  bool operator==(const ScreenColour&) const = default;
 };
-ScreenColour GetScreenColourUnderMouse();
-// Tests: fix the cursor position and the colour under it.
+// The colour of the pixel under the mouse cursor: over one of the program's
+// own windows, what the program draws there; elsewhere what the screen
+// shows. Nothing when it cannot be read (no display, a desktop that does not
+// let a program read its screen, a point off every screen).
+std::optional<ScreenColour> GetScreenColourUnderMouse();
+// Tests: fix the cursor position and the colour under it, or make the colour
+// unreadable.
 void SetTestCursorPosition(int x, int y);
 void SetTestScreenColour(int red, int green, int blue);
+void SetTestScreenUnreadable();
 
 // ---- Input: what the user did (the view and tests call these) ----------------------
 

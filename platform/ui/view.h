@@ -2,6 +2,7 @@
 // What the on-screen view (platform/qt) needs of the toolkit's model, and what
 // the model asks of the view. Handler code does not use this header.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ class View {
   virtual void TipChanged(Control target) = 0;
   virtual DialogAnswer ShowDialog(const DialogRequest& request) = 0;
   virtual void CursorPosition(int* x, int* y) = 0;
-  virtual ScreenColour ScreenColourAt(int x, int y) = 0;
+  // The colour at a screen point (GetScreenColourUnderMouse); nothing when
+  // it cannot be read.
+  virtual std::optional<ScreenColour> ScreenColourAt(int x, int y) = 0;
   // Any thread: posted calls are waiting.
   virtual void Wake() = 0;
   // Window thread: handle window-system events; with wait, block until one

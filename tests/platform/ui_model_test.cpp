@@ -634,10 +634,14 @@ TEST_F(UiModel, MousePositionAndScreenColourCanBeSetByTests) {
   SetTestScreenColour(12, 34, 56);
   EXPECT_EQ(GetMouseX(), 500);
   EXPECT_EQ(GetMouseY(), 400);
-  const ScreenColour c = GetScreenColourUnderMouse();
-  EXPECT_EQ(c.red, 12);
-  EXPECT_EQ(c.green, 34);
-  EXPECT_EQ(c.blue, 56);
+  EXPECT_EQ(GetScreenColourUnderMouse(), (ScreenColour{12, 34, 56}));
+  SetTestScreenUnreadable();
+  EXPECT_EQ(GetScreenColourUnderMouse(), std::nullopt);
+}
+
+TEST_F(UiModel, WithoutADisplayNoScreenColourCanBeRead) {
+  // Never black: the caller is told that there is nothing to read.
+  EXPECT_EQ(GetScreenColourUnderMouse(), std::nullopt);
 }
 
 }  // namespace
