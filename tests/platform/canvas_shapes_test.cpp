@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -139,6 +140,48 @@ TEST(CanvasShapes, RoundRectCornersFollowTheCornerEllipse) {
   round.DrawRoundRect(1, 1, 11, 7, 100, 6);
   ellipse.DrawEllipse(1, 1, 11, 7);
   EXPECT_EQ(Map(round), Map(ellipse));
+}
+
+TEST(CanvasShapes, AHollowBrushLeavesTheInsideAsItWas) {
+  // What lies under the shapes: a picture of one colour ('?').
+  const Colour under = 0x808080;
+  const std::vector<std::string> rect = {
+      ".......",  //
+      ".PPPP..",  //
+      ".P??P..",  //
+      ".P??P..",  //
+      ".PPPP..",  //
+      ".......",
+  };
+  Canvas c = Board(7, 6);
+  c.DrawPicture(Picture(2, 2, ArgbFromColour(under)), 2, 2);
+  c.SetHollowBrush();
+  EXPECT_TRUE(c.BrushHollow());
+  c.DrawRect(5, 5, 1, 1);
+  EXPECT_EQ(Map(c), rect);
+  EXPECT_EQ(c.PixelAt(2, 2), under);
+
+  // An ellipse and a rounded rectangle: the same outline as when filled.
+  for (int shape = 0; shape < 2; ++shape) {
+    Canvas hollow = Board(12, 10), solid = Board(12, 10);
+    hollow.SetHollowBrush();
+    for (Canvas* b : {&hollow, &solid}) {
+      if (shape == 0) {
+        b->DrawEllipse(1, 1, 11, 9);
+      } else {
+        b->DrawRoundRect(1, 1, 11, 9, 6, 4);
+      }
+    }
+    std::vector<std::string> expected = Map(solid);
+    for (std::string& row : expected) std::replace(row.begin(), row.end(), 'B', '.');
+    EXPECT_EQ(Map(hollow), expected) << shape;
+  }
+
+  // A brush colour makes it solid again.
+  c.SetBrushColour(kBrush);
+  EXPECT_FALSE(c.BrushHollow());
+  c.DrawRect(1, 1, 5, 5);
+  EXPECT_EQ(c.PixelAt(2, 2), kBrush);
 }
 
 TEST(CanvasShapes, OneColourShapesAreSolid) {
