@@ -542,7 +542,10 @@ class QtView : public QObject, public ui::View {
       return PixelOf(top->grab(QRect(top->mapFromGlobal(at), QSize(1, 1))));
     }
     // Elsewhere the screen's own pixel, where the window system lets a
-    // program read it (X11; not a Wayland desktop).
+    // program read it: X11 (XWayland too). A Wayland desktop does not, and
+    // the platforms without a display have no screen to read (their "grab"
+    // gives no real pixels).
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) return std::nullopt;
     const QPoint local = at - screen->geometry().topLeft();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "designer/qr_layers.h"
 #include "designer/shape_layers.h"
 #include "designer/text_layers.h"
+#include "platform/qt/qt_view.h"
 #include "tests/designer/layer_pane_fixture.h"
 
 namespace tuvexa {
@@ -410,6 +414,56 @@ TEST_F(Eyedropper, TheFocusLookOfEveryPaneEditBox) {
     FocusControl(C(d::kHotkeyLabel));
     EXPECT_EQ(look(edit), before);
   }
+}
+
+// The Qt view, offscreen: what the page shows under the cursor is read back
+// from the program's own drawing, with no screen to read; off the program's
+// windows nothing can be read, and nothing is made up.
+TEST(EyedropperOnScreen, AColourPaintedOnThePageIsReadBackUnderTheCursor) {
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
+  auto C = [&](const char* name) { return FindControl(window, name); };
+  Canvas& page = BoardCanvas(C(d::kPageCanvas));
+  page.SetPenColour(RgbColour(20, 140, 220));
+  page.SetBrushColour(RgbColour(20, 140, 220));
+  page.DrawRect(100, 100, 200, 160);
+  ProcessPendingEvents();
+
+  QWidget* canvas = PeerWidget(C(d::kPageCanvas));
+  ASSERT_NE(canvas, nullptr);
+  const QPoint on = canvas->mapToGlobal(QPoint(150, 130));
+  SetTestCursorPosition(on.x(), on.y());
+  EXPECT_EQ(GetScreenColourUnderMouse(), (ScreenColour{20, 140, 220}));
+  const QPoint beside = canvas->mapToGlobal(QPoint(250, 130));
+  SetTestCursorPosition(beside.x(), beside.y());
+  EXPECT_EQ(GetScreenColourUnderMouse(), (ScreenColour{255, 255, 255}));
+  // Off every window of the program, and off every screen.
+  const QPoint outside = PeerWidget(window)->mapToGlobal(QPoint(-20, -20));
+  SetTestCursorPosition(outside.x(), outside.y());
+  EXPECT_EQ(GetScreenColourUnderMouse(), std::nullopt);
+  SetTestCursorPosition(-100000, -100000);
+  EXPECT_EQ(GetScreenColourUnderMouse(), std::nullopt);
+
+  // The eyedropper takes it with a real click on its sampler, which lies
+  // under the pointer.
+  QTest::mouseClick(PeerWidget(C(d::kQrTool)), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ProcessPendingEvents();
+  QTest::mouseClick(PeerWidget(C(d::kQrForegroundEyedropper)), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ProcessPendingEvents();
+  ASSERT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 100);
+  SetTestCursorPosition(on.x(), on.y());
+  AdvanceTestClock(100);
+  ProcessPendingEvents();
+  EXPECT_EQ(ReadControlProperty(C(d::kEyedropperSwatch), prop::kPictureBoxBackColour).AsInt(),
+            static_cast<int64_t>(RgbColour(20, 140, 220)));
+  QWidget* sampler = PeerWidget(C(d::kEyedropperSampler));
+  ASSERT_NE(sampler, nullptr);
+  ASSERT_TRUE(sampler->isVisible());
+  QTest::mouseClick(sampler, Qt::LeftButton, Qt::NoModifier, sampler->mapFromGlobal(on));
+  ProcessPendingEvents();
+  EXPECT_EQ(ReadControlProperty(C(d::kQrForegroundPicker), prop::kPickerColour).AsInt(),
+            static_cast<int64_t>(RgbColour(20, 140, 220)));
+  EXPECT_FALSE(sampler->isVisible());
 }
 
 }  // namespace
