@@ -536,20 +536,33 @@ class QtView : public QObject, public ui::View {
 
   std::optional<ScreenColour> ScreenColourAt(int x, int y) override {
     const QPoint at(x, y);
+    // X11 (XWayland too) knows which window lies on top at a point, and
+    // lets a program read its screen.
+    const bool x11 = QGuiApplication::platformName() == QStringLiteral("xcb");
     // Over a window of the program's own, the pixel is what the program
-    // draws there: this needs no screen at all (X11, XWayland, no display).
-    if (QWidget* top = QApplication::topLevelAt(at)) {
+    // draws there.
+    if (QWidget* top = x11 ? QApplication::topLevelAt(at) : OwnWindowAt(at)) {
       return PixelOf(top->grab(QRect(top->mapFromGlobal(at), QSize(1, 1))));
     }
-    // Elsewhere the screen's own pixel, where the window system lets a
-    // program read it: X11 (XWayland too). A Wayland desktop does not, and
-    // the platforms without a display have no screen to read (their "grab"
-    // gives no real pixels).
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;
+    // Elsewhere the screen's own pixel. A Wayland desktop does not let a
+    // program read it, and the platforms without a display have no screen
+    // (their "grab" gives no real pixels).
+    if (!x11) return std::nullopt;
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) return std::nullopt;
     const QPoint local = at - screen->geometry().topLeft();
     return PixelOf(screen->grabWindow(0, local.x(), local.y(), 1, 1));
+  }
+
+  // Where the window system cannot say which window lies on top, the
+  // program's own window at a point by its place: the active one first.
+  static QWidget* OwnWindowAt(const QPoint& at) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->geometry().contains(at)) return active;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->geometry().contains(at)) return w;
+    }
+    return nullptr;
   }
 
   void Wake() override {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/follow_box.h"
 #include "app/picture_buttons.h"
 #include "designer/qr_layers.h"
 #include "designer/shape_layers.h"
@@ -66,10 +65,6 @@ class Eyedropper : public test::LayerPaneTest {
   }
   void SetActive(const char* button) const {
     SetButtonPicture(C(button), prop::kButtonNormal, d::kEyedropperActiveImage);
-  }
-  void PointAtPage(int px, int py) const {
-    const Control canvas = C(d::kPageCanvas);
-    SetTestCursorPosition(Left(window_) + LeftInWindow(canvas) + px, Top(window_) + TopInWindow(canvas) + py);
   }
   void Tick() const { AdvanceTestClock(100); }
   // The kind's pane on show; for shapes the gradient, whose sub-pane holds

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/designer_names.h"
+#include "app/follow_box.h"
 #include "app/globals.h"
 #include "designer/designer_tools.h"
 #include "platform/ini/ini.h"
@@ -128,6 +129,11 @@ class LayerPaneTest : public DesignerTest {
     SetTop(C(box), top);
   }
   Colour PixelOf(int x, int y) const { return Board().PixelAt(x, y); }
+  // The test cursor over a point of the page (page coordinates).
+  void PointAtPage(int px, int py) const {
+    const Control canvas = C(designer::kPageCanvas);
+    SetTestCursorPosition(Left(window_) + LeftInWindow(canvas) + px, Top(window_) + TopInWindow(canvas) + py);
+  }
   bool Focused(const char* control) const { return FocusedControl(window_) == C(control); }
 };
 

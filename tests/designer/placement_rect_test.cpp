@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/follow_box.h"
 #include "designer/placement_rect.h"
 #include "tests/designer/layer_pane_fixture.h"
 
@@ -55,11 +54,6 @@ class PlacementRect : public test::LayerPaneTest {
           : kind == LayerKind::kQr    ? d::kQrContentEdit
                                       : d::kShapeWidthEdit,
           kKeyF2);
-  }
-  // The cursor over a point of the page.
-  void PointAtPage(int px, int py) const {
-    const Control canvas = C(d::kPageCanvas);
-    SetTestCursorPosition(Left(window_) + LeftInWindow(canvas) + px, Top(window_) + TopInWindow(canvas) + py);
   }
   Box BoxOf(const char* name) const {
     const Control c = C(name);

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#ifdef TUVEXA_HAVE_FREEXL
-#include <freexl.h>
-#endif
-
 #include "app/settings.h"
 #include "platform/crypto/rc4.h"
 #include "platform/sheet/xls_reader.h"
@@ -20,6 +16,7 @@
 #include "template/package.h"
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
+#include "tests/support/sheet_check.h"
 #include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
 #include "tests/template/package_test_util.h"
@@ -45,30 +42,6 @@ std::vector<std::string> TitlesByOurReader(const std::string& path) {
     EXPECT_EQ(opened.workbook->NumberFormat(0, col), "@");
   }
   return titles;
-}
-
-// FreeXL, a reader no one here wrote; nothing when it is not installed.
-std::optional<std::vector<std::string>> TitlesByFreeXl(const std::string& path) {
-#ifdef TUVEXA_HAVE_FREEXL
-  const void* handle = nullptr;
-  if (freexl_open(path.c_str(), &handle) != FREEXL_OK) return std::vector<std::string>{"(not opened)"};
-  std::vector<std::string> titles;
-  unsigned int rows = 0;
-  unsigned short columns = 0;
-  if (freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
-      freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK) {
-    for (unsigned short col = 0; col < columns; ++col) {
-      FreeXL_CellValue value;
-      if (freexl_get_cell_value(handle, 0, col, &value) != FREEXL_OK) break;
-      titles.push_back(value.type == FREEXL_CELL_SST_TEXT ? value.value.text_value : "(not text)");
-    }
-  }
-  freexl_close(handle);
-  return titles;
-#else
-  (void)path;
-  return std::nullopt;
-#endif
 }
 
 class SaveAndOpen : public test::DesignerTest {
@@ -112,7 +85,7 @@ TEST_F(SaveAndOpen, ATwoPageTemplateWithEveryLayerKindComesBackTheSame) {
 
   const std::vector<std::string> titles{"姓名", "二维码1", "电话", "二维码2"};
   EXPECT_EQ(TitlesByOurReader(files_.file("名单.xls")), titles);
-  if (auto freexl = TitlesByFreeXl(files_.file("名单.xls"))) {
+  if (auto freexl = test::FirstRowByFreeXl(files_.file("名单.xls"))) {
     EXPECT_EQ(*freexl, titles);
   }
 
@@ -220,7 +193,7 @@ TEST_F(SaveAndOpen, HeaderColumnsPastZContinueWithAa) {
   SaveTemplateCommand();
   ASSERT_EQ(Boxes(answers), std::vector<std::string>{Done()});
   EXPECT_EQ(TitlesByOurReader(files_.file("宽表.xls")), titles);
-  if (auto freexl = TitlesByFreeXl(files_.file("宽表.xls"))) {
+  if (auto freexl = test::FirstRowByFreeXl(files_.file("宽表.xls"))) {
     EXPECT_EQ(*freexl, titles);
   }
 }
