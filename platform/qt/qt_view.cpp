@@ -450,13 +450,16 @@ class QtView : public QObject, public ui::View {
                                                           : QMessageBox::NoIcon,
                         Q(q.title), Q(q.text), QMessageBox::NoButton, parent);
         const int buttons = q.flags & 0x0F;
+        // The buttons carry the program's own Chinese captions, the ones Qt's
+        // Chinese translations give them, also where those translations are
+        // not installed.
         if (buttons == kMessageYesNo || buttons == kMessageYesNoCancel) {
-          box.addButton(QMessageBox::Yes);
-          box.addButton(QMessageBox::No);
-          if (buttons == kMessageYesNoCancel) box.addButton(QMessageBox::Cancel);
+          box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+          box.addButton(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+          if (buttons == kMessageYesNoCancel) box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
         } else {
-          box.addButton(QMessageBox::Ok);
-          if (buttons == kMessageOkCancel) box.addButton(QMessageBox::Cancel);
+          box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+          if (buttons == kMessageOkCancel) box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
         }
         box.exec();
         QAbstractButton* clicked = box.clickedButton();

@@ -185,6 +185,25 @@ TEST_F(QtView, AYesNoBoxAndTheStandardDialogsSpeakChinese) {
   EXPECT_EQ(ShowMessageBox("是否继续编辑上次设计？", kMessageYesNo), kAnswerNo);
   buttons.sort();
   EXPECT_EQ(buttons, (QStringList{"否(&N)", "是(&Y)"})) << buttons.join(",").toStdString();
+  // The other boxes, whether Qt's translations are installed or not.
+  const struct {
+    int flags;
+    QStringList captions;
+  } boxes[] = {{kMessageOk, {"确定"}},
+               {kMessageOkCancel, {"取消", "确定"}},
+               {kMessageYesNoCancel, {"取消", "否(&N)", "是(&Y)"}}};
+  for (const auto& b : boxes) {
+    QStringList shown;
+    QTimer::singleShot(50, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        for (QPushButton* button : box->findChildren<QPushButton*>()) shown << button->text();
+        box->close();
+      }
+    });
+    ShowMessageBox("消息", b.flags);
+    shown.sort();
+    EXPECT_EQ(shown, b.captions) << shown.join(",").toStdString();
+  }
   EXPECT_EQ(QFileDialog::tr("&Open"), QString("打开(&O)"));
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QString("红(&R)："));
 }
