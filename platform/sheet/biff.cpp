@@ -104,6 +104,12 @@ bool Segments::ReadString(StringForm form, std::string& text) {
     }
     pos_ += take * (wide ? 2 : 1);
   }
+  // A cell holds at most kMaxCellTextUnits; a longer text keeps its first
+  // ones, and a character is never cut in half.
+  if (units.size() > kMaxCellTextUnits) {
+    units.resize(kMaxCellTextUnits);
+    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+  }
   text = Utf16ToUtf8(units);
   return Skip(4 * static_cast<size_t>(runs)) && Skip(phonetic);
 }

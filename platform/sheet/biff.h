@@ -82,7 +82,7 @@ class Segments {
   bool ReadByte(uint8_t& value);
   bool ReadU16(uint16_t& value);
   bool ReadU32(uint32_t& value);
-  // One string in UTF-8.
+  // One string in UTF-8, at most kMaxCellTextUnits UTF-16 units of it.
   bool ReadString(StringForm form, std::string& text);
 
  private:

@@ -55,6 +55,12 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at) {
 // walks: the sector tables, the directory, the mini stream and the stream's
 // own chain. libgsf copes with most damage, but reads some looping chains as
 // if they were whole, so loops and sectors past the end are caught here.
+//
+// The entry checked must be the one libgsf then opens: libgsf lists the
+// entries linked into the root's tree of children, not the directory in index
+// order. So every linked entry whose name can read as "Workbook" is checked,
+// and the sizes of those entries are kept for the reader to compare with the
+// size of the stream libgsf gives.
 class CompoundFileCheck {
  public:
   explicit CompoundFileCheck(std::span<const uint8_t> file) : file_(file) {}
@@ -68,41 +74,76 @@ class CompoundFileCheck {
     if (file_.size() < sector_) return "文件头不完整";
     version3_ = shift == 9;
     if (!ReadFat()) return problem_;
-    std::vector<uint32_t> directory;
-    if (!Chain(fat_, Le32(file_, 48), sector_count_, directory)) return "目录扇区链" + problem_;
-    for (uint32_t s : directory) {
+    if (!Chain(fat_, Le32(file_, 48), sector_count_, directory_)) return "目录扇区链" + problem_;
+    for (uint32_t s : directory_) {
       if (!Readable(s, sector_)) return "目录扇区超出文件末尾";
     }
-    // The root entry (the mini stream) and the workbook's entry.
-    const size_t entries = directory.size() * (sector_ / 128);
-    uint64_t mini_stream_size = 0;
+    // The root entry (the mini stream) and the workbook's entries.
+    const size_t entries = directory_.size() * (sector_ / 128);
+    if (entries == 0 || Type(0) != 5) return "缺少根目录项";
+    const uint64_t mini_stream_size = Size(0);
     std::vector<uint32_t> mini_stream;
-    for (size_t i = 0; i < entries; ++i) {
-      const size_t at = (directory[i / (sector_ / 128)] + 1) * sector_ + (i % (sector_ / 128)) * 128;
-      const uint8_t type = file_[at + 66];
-      const uint32_t start = Le32(file_, at + 116);
-      const uint64_t size =
-          version3_ ? Le32(file_, at + 120) : Le32(file_, at + 120) | (uint64_t{Le32(file_, at + 124)} << 32);
-      if (i == 0) {
-        if (type != 5) return "缺少根目录项";
-        mini_stream_size = size;
-        if (size > 0 && !Stream(start, size, mini_stream)) return "迷你流扇区链" + problem_;
-        continue;
-      }
-      if (type != 2 || !IsWorkbookName(file_.subspan(at, 64), file_[at + 64] | (file_[at + 65] << 8)))
-        continue;
+    if (mini_stream_size > 0 && !Stream(Start(0), mini_stream_size, mini_stream)) return "迷你流扇区链" + problem_;
+    for (uint32_t i : RootChildren(entries)) {
+      if (Type(i) == 1 || !ReadsAsWorkbook(i)) continue;  // a storage reads as no stream
+      const uint64_t size = Size(i);
       if (size >= Le32(file_, 56)) {
         std::vector<uint32_t> sectors;
-        if (!Stream(start, size, sectors)) return "Workbook 扇区链" + problem_;
-      } else if (!MiniStream(start, size, mini_stream_size)) {
+        if (!Stream(Start(i), size, sectors)) return "Workbook 扇区链" + problem_;
+      } else if (!MiniStream(Start(i), size, mini_stream_size)) {
         return "Workbook 迷你扇区链" + problem_;
       }
-      break;
+      workbook_sizes_.push_back(size);
     }
     return "";
   }
 
+  // The sizes of the "Workbook" entries checked.
+  const std::vector<uint64_t>& WorkbookSizes() const { return workbook_sizes_; }
+
  private:
+  size_t Entry(uint32_t i) const {
+    const size_t per_sector = sector_ / 128;
+    return (size_t{directory_[i / per_sector]} + 1) * sector_ + (i % per_sector) * 128;
+  }
+  uint8_t Type(uint32_t i) const { return file_[Entry(i) + 66]; }
+  uint32_t Start(uint32_t i) const { return Le32(file_, Entry(i) + 116); }
+  uint64_t Size(uint32_t i) const {
+    const size_t at = Entry(i);
+    return version3_ ? Le32(file_, at + 120) : Le32(file_, at + 120) | (uint64_t{Le32(file_, at + 124)} << 32);
+  }
+
+  // The entries of the root's tree of children (left and right siblings from
+  // the root's child on), each once, however the links are damaged.
+  std::vector<uint32_t> RootChildren(size_t entries) const {
+    std::vector<uint32_t> found, pending{Le32(file_, Entry(0) + 76)};
+    std::vector<bool> seen(entries);
+    while (!pending.empty()) {
+      const uint32_t i = pending.back();
+      pending.pop_back();
+      if (i >= entries || seen[i]) continue;
+      seen[i] = true;
+      found.push_back(i);
+      pending.push_back(Le32(file_, Entry(i) + 68));
+      pending.push_back(Le32(file_, Entry(i) + 72));
+    }
+    return found;
+  }
+
+  // The entry's name can read as "Workbook" in any letter case: libgsf cuts a
+  // name at the length the entry states or at a NUL, so only its first eight
+  // characters decide.
+  bool ReadsAsWorkbook(uint32_t i) const {
+    static constexpr std::string_view kName = "workbook";
+    const size_t at = Entry(i);
+    for (size_t k = 0; k < kName.size(); ++k) {
+      uint16_t c = static_cast<uint16_t>(file_[at + 2 * k] | (file_[at + 2 * k + 1] << 8));
+      if (c >= 'A' && c <= 'Z') c = static_cast<uint16_t>(c - 'A' + 'a');
+      if (c != static_cast<uint8_t>(kName[k])) return false;
+    }
+    return true;
+  }
+
   bool Readable(uint32_t sector, size_t bytes) const {
     return (uint64_t{sector} + 1) * sector_ + bytes <= file_.size();
   }
@@ -181,22 +222,13 @@ class CompoundFileCheck {
     return true;
   }
 
-  static bool IsWorkbookName(std::span<const uint8_t> name, unsigned length) {
-    static constexpr char kName[] = "workbook";
-    if (length != 2 * (sizeof kName - 1) + 2) return false;
-    for (size_t i = 0; i < sizeof kName - 1; ++i) {
-      uint16_t c = static_cast<uint16_t>(name[2 * i] | (name[2 * i + 1] << 8));
-      if (c >= 'A' && c <= 'Z') c = static_cast<uint16_t>(c - 'A' + 'a');
-      if (c != static_cast<uint8_t>(kName[i])) return false;
-    }
-    return true;
-  }
-
   std::span<const uint8_t> file_;
   size_t sector_ = 512;
   bool version3_ = true;
   uint32_t sector_count_ = 0;
   std::vector<uint32_t> fat_;
+  std::vector<uint32_t> directory_;
+  std::vector<uint64_t> workbook_sizes_;
   std::string problem_;
 };
 
@@ -214,7 +246,8 @@ WorkbookStream ReadWorkbookStream(std::span<const uint8_t> file) {
                                                                : XlsErrorKind::kNotWorkbook);
     return result;
   }
-  if (std::string problem = CompoundFileCheck(file).Run(); !problem.empty()) {
+  CompoundFileCheck check(file);
+  if (std::string problem = check.Run(); !problem.empty()) {
     result.error = MakeXlsError(XlsErrorKind::kCorrupt, problem);
     return result;
   }
@@ -267,6 +300,12 @@ WorkbookStream ReadWorkbookStream(std::span<const uint8_t> file) {
   // the file can only come from a damaged directory entry.
   if (size < 0 || static_cast<uint64_t>(size) > file.size()) {
     result.error = MakeXlsError(XlsErrorKind::kCorrupt, "Workbook 数据流长度无效");
+    return result;
+  }
+  // A stream of a size no checked entry has is not one the check saw.
+  const std::vector<uint64_t>& checked = check.WorkbookSizes();
+  if (std::find(checked.begin(), checked.end(), static_cast<uint64_t>(size)) == checked.end()) {
+    result.error = MakeXlsError(XlsErrorKind::kCorrupt, "Workbook 目录项无法核对");
     return result;
   }
   result.bytes.resize(static_cast<size_t>(size));

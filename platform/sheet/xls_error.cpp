@@ -29,6 +29,9 @@ XlsError MakeXlsError(XlsErrorKind kind, const std::string& detail) {
     case XlsErrorKind::kCorrupt:
       error.message = "工作簿已损坏或不完整";
       break;
+    case XlsErrorKind::kOutOfMemory:
+      error.message = "内存不足，无法读取工作簿";
+      break;
   }
   if (!detail.empty()) error.message += "（" + detail + "）";
   return error;

@@ -14,6 +14,7 @@ enum class XlsErrorKind {
   kEncrypted,     // protected by a password
   kNoWorksheet,   // a workbook without any worksheet
   kCorrupt,       // truncated or damaged
+  kOutOfMemory,   // reading it needed more memory than there was
 };
 
 struct XlsError {

@@ -26,7 +26,9 @@ std::optional<double> PlainNumber(const std::string& text) {
 
 enum class Operand { kOk, kError, kUnknown };
 
-Operand ToNumber(const XlsValue& v, double& out) {
+// A value used as a number; a text costs the budget its bytes, and a spent
+// budget makes the operand unknown.
+Operand ToNumber(const XlsValue& v, double& out, FormulaBudget& budget) {
   switch (v.kind) {
     case XlsValue::Kind::kEmpty:
       out = 0;
@@ -38,7 +40,8 @@ Operand ToNumber(const XlsValue& v, double& out) {
     case XlsValue::Kind::kError:
       return Operand::kError;
     case XlsValue::Kind::kText: {
-      const auto n = PlainNumber(v.text);
+      if (!budget.TakeText(v.text().size())) return Operand::kUnknown;
+      const auto n = PlainNumber(v.text());
       if (!n) return Operand::kUnknown;
       out = *n;
       return Operand::kOk;
@@ -47,28 +50,55 @@ Operand ToNumber(const XlsValue& v, double& out) {
   return Operand::kUnknown;
 }
 
-std::string ToText(const XlsValue& v) {
+// A value used as text: a text as it stands, a number or truth value written
+// out in `scratch`.
+std::string_view AsText(const XlsValue& v, std::string& scratch) {
   switch (v.kind) {
     case XlsValue::Kind::kNumber:
-      return NumberToText(v.number);
+      scratch = NumberToText(v.number);
+      return scratch;
     case XlsValue::Kind::kBool:
       return v.number != 0 ? "TRUE" : "FALSE";
     case XlsValue::Kind::kText:
-      return v.text;
+      return v.text();
     default:
-      return "";
+      return {};
   }
+}
+
+// a & b; nullopt when the budget cannot pay for reading and making it.
+std::optional<XlsValue> Join(XlsValue a, XlsValue b, FormulaBudget& budget) {
+  std::string scratch_a, scratch_b;
+  const std::string_view first = AsText(a, scratch_a), second = AsText(b, scratch_b);
+  if (!budget.TakeText(first.size() + second.size())) return std::nullopt;
+  if (Utf16Length(first) + Utf16Length(second) > kMaxCellTextUnits) {
+    return XlsValue::Error();  // #VALUE!: longer than a cell's text
+  }
+  // Joined to nothing, a text stays the one it is.
+  if (second.empty() && a.kind == XlsValue::Kind::kText) return a;
+  if (first.empty() && b.kind == XlsValue::Kind::kText) return b;
+  std::string joined;
+  joined.reserve(first.size() + second.size());
+  joined.append(first).append(second);
+  return XlsValue::Text(std::move(joined));
 }
 
 XlsValue Finite(double v) { return std::isfinite(v) ? XlsValue::Number(v) : XlsValue::Error(); }
 
 }  // namespace
 
-std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellValueLookup& lookup) {
+const std::string& XlsValue::text() const {
+  static const std::string kNone;
+  return shared_text ? *shared_text : kNone;
+}
+
+std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellValueLookup& lookup,
+                                        FormulaBudget& budget) {
   std::vector<XlsValue> stack;
   size_t i = 0;
   auto need = [&](size_t n) { return i + n <= t.size(); };
   while (i < t.size()) {
+    if (!budget.TakeSteps(1)) return std::nullopt;
     const uint8_t ptg = t[i++];
     switch (ptg) {
       case 0x03:
@@ -87,17 +117,16 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
           break;
         }
         if (ptg == 0x08) {
-          std::string first = ToText(a), second = ToText(b);
-          if (Utf8ToUtf16(first).size() + Utf8ToUtf16(second).size() > kMaxCellTextUnits) {
-            stack.push_back(XlsValue::Error());  // #VALUE!: longer than a cell's text
-          } else {
-            stack.push_back(XlsValue::Text(first + second));
-          }
+          auto joined = Join(std::move(a), std::move(b), budget);
+          if (!joined) return std::nullopt;
+          stack.push_back(std::move(*joined));
           break;
         }
         double x = 0, y = 0;
-        const Operand oa = ToNumber(a, x), ob = ToNumber(b, y);
-        if (oa == Operand::kUnknown || ob == Operand::kUnknown) return std::nullopt;
+        const Operand oa = ToNumber(a, x, budget);
+        if (oa == Operand::kUnknown) return std::nullopt;
+        const Operand ob = ToNumber(b, y, budget);
+        if (ob == Operand::kUnknown) return std::nullopt;
         if (oa == Operand::kError || ob == Operand::kError) {
           stack.push_back(XlsValue::Error());
           break;
@@ -128,7 +157,7 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
         XlsValue& a = stack.back();
         if (ptg == 0x12) break;
         double x = 0;
-        const Operand o = ToNumber(a, x);
+        const Operand o = ToNumber(a, x, budget);
         if (o == Operand::kUnknown) return std::nullopt;
         a = o == Operand::kError ? XlsValue::Error() : XlsValue::Number(ptg == 0x13 ? -x : x / 100);
         break;
@@ -176,11 +205,13 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
       }
       case 0x24:
       case 0x44:
-      case 0x64: {  // cell reference
-        if (!need(4)) return std::nullopt;
+      case 0x64: {  // cell reference: a step of its own
+        if (!need(4) || !budget.TakeSteps(1)) return std::nullopt;
         const int row = biff::U16(t, i), col = biff::U16(t, i + 2) & 0x3FFF;
         i += 4;
         stack.push_back(lookup(row, col));
+        // The budget may have run out in the cells this one leads to.
+        if (budget.spent) return std::nullopt;
         break;
       }
       default:
@@ -192,6 +223,11 @@ std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> t, const CellVa
   // A formula that only points at an empty cell shows 0.
   if (result.kind == XlsValue::Kind::kEmpty) return XlsValue::Number(0);
   return result;
+}
+
+std::optional<XlsValue> EvaluateFormula(std::span<const uint8_t> tokens, const CellValueLookup& lookup) {
+  FormulaBudget budget;
+  return EvaluateFormula(tokens, lookup, budget);
 }
 
 }  // namespace tuvexa::xls

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "platform/sheet/biff.h"
 #include "platform/sheet/compound_file.h"
@@ -76,7 +78,8 @@ std::string ReadString(std::vector<std::span<const uint8_t>> segments, size_t sk
 
 class XlsParser {
  public:
-  XlsParser(XlsWorkbook& book, std::span<const uint8_t> stream) : book_(book), stream_(stream) {}
+  XlsParser(XlsWorkbook& book, std::span<const uint8_t> stream, const xls::FormulaBudget& budget)
+      : book_(book), stream_(stream), budget_(budget) {}
 
   void Parse() {
     const uint32_t sheet_offset = ParseGlobals();
@@ -275,7 +278,7 @@ class XlsParser {
 
   void AddText(const biff::Record& r, std::string text) {
     AddCell(r, 0, kText).index = static_cast<uint32_t>(book_.texts_.size());
-    book_.texts_.push_back(std::move(text));
+    book_.texts_.push_back(std::make_shared<const std::string>(std::move(text)));
   }
 
   // Returns the formula's index when a STRING record with its text result
@@ -321,8 +324,13 @@ class XlsParser {
     switch (cell->kind) {
       case kNumber:
         return XlsValue::Number(cell->number);
-      case kSharedText:
-        return XlsValue::Text(book_.shared_strings_[cell->index]);
+      case kSharedText: {
+        // Made once, on the first reference, and shared by every later one.
+        if (shared_string_values_.empty()) shared_string_values_.resize(book_.shared_strings_.size());
+        auto& value = shared_string_values_[cell->index];
+        if (!value) value = std::make_shared<const std::string>(book_.shared_strings_[cell->index]);
+        return XlsValue::Text(value);
+      }
       case kText:
         return XlsValue::Text(book_.texts_[cell->index]);
       case kBool:
@@ -339,11 +347,17 @@ class XlsParser {
   XlsValue Evaluate(size_t index, int depth) {
     FormulaCell& f = formulas_[index];
     if (f.state == FormulaCell::kDone) return f.result;
-    // A reference loop, or a chain too long to follow: the stored result stands.
+    // A reference loop, a chain too long to follow or a spent budget: the
+    // stored result stands.
     if (f.state == FormulaCell::kBusy || depth > kMaxFormulaDepth) return f.stored;
+    if (budget_.spent) {
+      f.result = f.stored;
+      f.state = FormulaCell::kDone;
+      return f.result;
+    }
     f.state = FormulaCell::kBusy;
-    auto value =
-        xls::EvaluateFormula(f.tokens, [&](int row, int col) { return CellValue(row, col, depth + 1); });
+    auto value = xls::EvaluateFormula(
+        f.tokens, [&](int row, int col) { return CellValue(row, col, depth + 1); }, budget_);
     FormulaCell& done = formulas_[index];
     done.result = value ? std::move(*value) : done.stored;
     done.state = FormulaCell::kDone;
@@ -368,7 +382,7 @@ class XlsParser {
         case XlsValue::Kind::kText:
           cell.kind = kText;
           cell.index = static_cast<uint32_t>(book_.texts_.size());
-          book_.texts_.push_back(std::move(f.result.text));
+          book_.texts_.push_back(std::move(f.result.shared_text));
           break;
         case XlsValue::Kind::kBool:
           cell.kind = kBool;
@@ -397,34 +411,58 @@ class XlsParser {
   XlsWorkbook& book_;
   std::span<const uint8_t> stream_;
   std::vector<FormulaCell> formulas_;
+  xls::FormulaBudget budget_;
+  std::vector<std::shared_ptr<const std::string>> shared_string_values_;  // by shared string
 };
 
-XlsOpenResult XlsWorkbook::Open(const std::string& path) {
-  const auto bytes = TryReadFileBytes(path);
-  if (!bytes) {
-    XlsOpenResult result;
-    result.error = MakeXlsError(XlsErrorKind::kCannotRead);
-    return result;
+namespace {
+
+// Runs one way of opening a workbook; running out of memory on the way is an
+// error result, never an exception that leaves the reader.
+template <typename Read>
+XlsOpenResult Guarded(Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  return OpenBytes(*bytes);
+  XlsOpenResult result;
+  result.error = MakeXlsError(XlsErrorKind::kOutOfMemory);
+  return result;
 }
 
-XlsOpenResult XlsWorkbook::OpenBytes(std::span<const uint8_t> file) {
-  XlsOpenResult result;
-  xls::WorkbookStream stream = xls::ReadWorkbookStream(file);
-  if (stream.error) {
-    result.error = std::move(stream.error);
+}  // namespace
+
+XlsOpenResult XlsWorkbook::Open(const std::string& path, const xls::FormulaBudget& budget) {
+  return Guarded([&] {
+    const auto bytes = TryReadFileBytes(path);
+    if (!bytes) {
+      XlsOpenResult result;
+      result.error = MakeXlsError(XlsErrorKind::kCannotRead);
+      return result;
+    }
+    return OpenBytes(*bytes, budget);
+  });
+}
+
+XlsOpenResult XlsWorkbook::OpenBytes(std::span<const uint8_t> file, const xls::FormulaBudget& budget) {
+  return Guarded([&] {
+    XlsOpenResult result;
+    xls::WorkbookStream stream = xls::ReadWorkbookStream(file);
+    if (stream.error) {
+      result.error = std::move(stream.error);
+      return result;
+    }
+    XlsWorkbook book;
+    try {
+      XlsParser(book, stream.bytes, budget).Parse();
+    } catch (const Failure& failure) {
+      result.error = failure.error;
+      return result;
+    }
+    result.workbook = std::move(book);
     return result;
-  }
-  XlsWorkbook book;
-  try {
-    XlsParser(book, stream.bytes).Parse();
-  } catch (const Failure& failure) {
-    result.error = failure.error;
-    return result;
-  }
-  result.workbook = std::move(book);
-  return result;
+  });
 }
 
 const XlsWorkbook::Cell* XlsWorkbook::FindCell(int row, int col) const {
@@ -451,7 +489,7 @@ std::string XlsWorkbook::CellText(int row, int col) const {
     case kSharedText:
       return shared_strings_[cell->index];
     case kText:
-      return texts_[cell->index];
+      return *texts_[cell->index];
     case kBool:
       return cell->number != 0 ? "TRUE" : "FALSE";
     default:

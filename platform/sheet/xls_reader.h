@@ -15,12 +15,14 @@
 //   for (int row = 1; row < book.RowCount(); ++row) Use(book.CellText(row, 0));
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/sheet/xls_error.h"
+#include "platform/sheet/xls_formula.h"
 
 namespace tuvexa {
 
@@ -29,9 +31,11 @@ struct XlsOpenResult;
 class XlsWorkbook {
  public:
   // Reads the first worksheet (in the workbook's sheet order) of a file.
-  static XlsOpenResult Open(const std::string& path);
+  // Formulas are worked out within `budget` (see xls_formula.h). Running out
+  // of memory is an error like any other.
+  static XlsOpenResult Open(const std::string& path, const xls::FormulaBudget& budget = {});
   // The same for a file's bytes held in memory.
-  static XlsOpenResult OpenBytes(std::span<const uint8_t> file);
+  static XlsOpenResult OpenBytes(std::span<const uint8_t> file, const xls::FormulaBudget& budget = {});
 
   // Rows and columns count from 0: sheet cell a1 is (0, 0), b3 is (2, 1).
   // One past the last row / column that holds a cell record (0 for an empty sheet).
@@ -66,7 +70,9 @@ class XlsWorkbook {
   std::vector<std::vector<Cell>> rows_;  // by row; each sorted by column
   int column_count_ = 0;
   std::vector<std::string> shared_strings_;
-  std::vector<std::string> texts_;    // texts not in the shared table, formula results
+  // Texts not in the shared table and formula results; a formula whose result
+  // is another cell's text shares it.
+  std::vector<std::shared_ptr<const std::string>> texts_;
   std::vector<uint16_t> xf_formats_;  // format index of each XF record
   std::vector<bool> xf_is_date_;      // by XF
   std::vector<std::pair<uint16_t, std::string>> format_codes_;  // FORMAT records

@@ -109,6 +109,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+size_t Utf16Length(std::string_view text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if ((b & 0xC0) != 0x80) ++units;  // every character starts with one byte not 10xxxxxx
+    if (b >= 0xF0) ++units;           // beyond U+FFFF: a surrogate pair
+  }
+  return units;
+}
+
 std::string NumberToText(double value) {
   if (!std::isfinite(value)) return "";
   if (value == 0) return "0";  // also -0

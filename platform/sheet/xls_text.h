@@ -11,14 +11,18 @@
 
 namespace tuvexa::xls {
 
-// The most UTF-16 units a cell's text holds; a formula whose text would be
-// longer gives the error #VALUE!.
+// The most UTF-16 units a cell's text holds: a longer text read from a file
+// keeps its first 32,767, and a formula whose text would be longer gives the
+// error #VALUE!.
 inline constexpr size_t kMaxCellTextUnits = 32767;
 
 // UTF-16 code units (a lone surrogate becomes U+FFFD) to UTF-8.
 std::string Utf16ToUtf8(std::span<const uint16_t> units);
 // UTF-8 to UTF-16 code units; a malformed byte becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
+// How many UTF-16 code units well-formed UTF-8 text (such as Utf16ToUtf8
+// makes) holds, without converting it.
+size_t Utf16Length(std::string_view text);
 
 // A number as a spreadsheet's value-to-text conversion writes it: at most 15
 // significant digits, "." as the decimal point, no grouping, scientific form

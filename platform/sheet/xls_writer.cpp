@@ -290,10 +290,14 @@ std::vector<uint8_t> BuildXlsWorkbook(const std::vector<XlsTextCell>& input, std
   size_t i = 0;
   for (const auto& [place, cell] : cells) {
     const uint32_t string = cell_string[i++];
+    // Plain copies for the lambda: C++20 lets it capture a structured binding,
+    // but clang before 16 refuses to.
+    const uint16_t row = static_cast<uint16_t>(place.first), col = static_cast<uint16_t>(place.second);
+    const uint16_t xf = cell->text_format ? kTextCellXf : kDefaultCellXf;
     b.Record(string == kNoText ? biff::kBlank : biff::kLabelSst, [&](Bytes& r) {
-      r.U16(static_cast<uint16_t>(place.first));
-      r.U16(static_cast<uint16_t>(place.second));
-      r.U16(cell->text_format ? kTextCellXf : kDefaultCellXf);
+      r.U16(row);
+      r.U16(col);
+      r.U16(xf);
       if (string != kNoText) r.U32(string);
     });
   }

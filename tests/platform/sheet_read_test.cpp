@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 
 #include "platform/sheet/excel.h"
@@ -15,18 +14,7 @@ namespace {
 // The expected cells: one line per sheet row, cells separated by tabs.
 std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
   const std::vector<uint8_t> bytes = test::ReadAll(path);
-  std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-      cells.push_back(line.substr(start, tab - start));
-    }
-    cells.push_back(line.substr(start));
-    rows.push_back(std::move(cells));
-  }
-  return rows;
+  return test::SplitTsv(std::string(bytes.begin(), bytes.end()));
 }
 
 XlsWorkbook OpenFixture(const std::string& name) {

@@ -170,7 +170,7 @@ TEST(SheetValue, SimpleFormulasAreWorkedOut) {
     if (c.kind == K::kNumber) {
       EXPECT_DOUBLE_EQ(value->number, c.number) << c.formula;
     } else if (c.kind == K::kText) {
-      EXPECT_EQ(value->text, c.text) << c.formula;
+      EXPECT_EQ(value->text(), c.text) << c.formula;
     }
   }
   // What the evaluator does not know is left to the stored result.

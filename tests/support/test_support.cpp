@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace tuvexa::test {
@@ -50,6 +51,21 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 void WriteAll(const std::string& path, const std::string& bytes) {
   WriteAll(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::vector<std::string>> SplitTsv(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      cells.push_back(line.substr(start, tab - start));
+    }
+    cells.push_back(line.substr(start));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 }  // namespace tuvexa::test

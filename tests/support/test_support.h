@@ -34,4 +34,7 @@ std::vector<uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteAll(const std::string& path, const std::string& bytes);
 
+// Text of tab-separated lines (as xls2tsv writes a sheet): the cells of each line.
+std::vector<std::vector<std::string>> SplitTsv(const std::string& text);
+
 }  // namespace tuvexa::test
