@@ -280,7 +280,9 @@ TEST(HostilePictures, AreUnreadableWithoutBigAllocations) {
       AllocationWatch watch;
       picture = LoadPicture(c.bytes);
       EXPECT_LT(watch.largest(), size_t{16} << 20);
-      if (peak.Measures()) EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+      if (peak.Measures()) {
+        EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+      }
     }
     EXPECT_TRUE(picture.empty());
     EXPECT_TRUE(picture.pixels.empty());
@@ -419,7 +421,9 @@ TEST(HostilePictures, FilesClaimingTheLargestSizeHoldOnlyWhatTheirDataFill) {
     const PeakWatch peak;
     const Picture p = LoadPicture(bytes);
     EXPECT_EQ(p.width, c.width);
-    if (peak.Measures()) EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+    if (peak.Measures()) {
+      EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+    }
     EXPECT_EQ(ReadPictureSize(bytes).width, 16384);
   }
   const Picture screen = LoadPicture(test::ReadAll(test::DataPath("hostile/gif-49-bytes-1GiB.gif")));
