@@ -1,13 +1,14 @@
 #pragma once
 // A decoded picture in memory: what LoadPicture gives and the drawing board draws.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace tuvexa {
 
@@ -24,39 +25,65 @@ inline constexpr Colour ColourFromArgb(Argb p) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
-// Memory for pixels, handed out zeroed by calloc. A large block comes straight
-// from the system as pages that cost memory only once something is written on
-// them, so a decoder can make a picture of the size a header states and fill
-// it as the data arrive: a file whose data run out early costs what it held,
-// not what it claimed. A vector's value-initialised elements keep calloc's
-// zeros untouched; that is sound because pixels are never resized after a
-// picture is made, so no element is value-initialised over written memory.
-template <typename T>
-struct ZeroPageAllocator {
-  using value_type = T;
+// The pixels of a picture, in memory from calloc: every pixel is 0 until it
+// is written, and a large block comes straight from the system as pages that
+// cost memory only once something is written on them. So a decoder can make
+// a picture of the size a header states and fill it as the data arrive: a
+// file whose data run out early costs what it held, not what it claimed.
+class Pixels {
+ public:
+  using value_type = Argb;
+  using size_type = std::size_t;
+  using iterator = Argb*;
+  using const_iterator = const Argb*;
 
-  ZeroPageAllocator() = default;
-  template <typename U>
-  ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
+  Pixels() = default;
+  // n pixels of 0, not one of them written.
+  explicit Pixels(std::size_t n) : data_(Allocate(n)), size_(n) {}
+  Pixels(std::size_t n, Argb fill) : Pixels(n) {
+    if (fill != 0) std::fill_n(data_.get(), n, fill);
+  }
+  Pixels(const Pixels& other) : Pixels(other.size_) { std::copy_n(other.begin(), size_, data_.get()); }
+  Pixels(Pixels&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
+  Pixels& operator=(const Pixels& other) {
+    if (this != &other) *this = Pixels(other);
+    return *this;
+  }
+  Pixels& operator=(Pixels&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
 
-  T* allocate(std::size_t n) {
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    if (void* p = std::calloc(n ? n : 1, sizeof(T))) return static_cast<T*>(p);
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Argb* data() { return data_.get(); }
+  const Argb* data() const { return data_.get(); }
+  Argb* begin() { return data_.get(); }
+  Argb* end() { return data_.get() + size_; }
+  const Argb* begin() const { return data_.get(); }
+  const Argb* end() const { return data_.get() + size_; }
+  Argb& operator[](std::size_t i) { return data_[i]; }
+  const Argb& operator[](std::size_t i) const { return data_[i]; }
+
+  friend bool operator==(const Pixels& a, const Pixels& b) {
+    return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  struct Free {
+    void operator()(Argb* p) const noexcept { std::free(p); }
+  };
+  static Argb* Allocate(std::size_t n) {
+    if (n == 0) return nullptr;
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(Argb)) throw std::bad_array_new_length();
+    if (void* p = std::calloc(n, sizeof(Argb))) return static_cast<Argb*>(p);
     throw std::bad_alloc();
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;  // leaves the zeros
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  friend bool operator==(const ZeroPageAllocator&, const ZeroPageAllocator&) { return true; }
-};
 
-using Pixels = std::vector<Argb, ZeroPageAllocator<Argb>>;
+  std::unique_ptr<Argb[], Free> data_;
+  std::size_t size_ = 0;
+};
 
 // Rows top-down, no padding. An empty picture (width or height 0) stands for
 // "unreadable" wherever a picture is decoded.
