@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/globals.h"
@@ -133,18 +136,35 @@ Bytes PackageOf(const std::vector<Bytes>& parts) {
   return out;
 }
 
-// Writes the three made files into folder (as the fixtures' make_big.py does).
-void MakeBigFiles(const test::TempDir& folder) {
-  test::WriteAll(folder.file("gif-frame-larger-than-screen-slow.gif"), BigGif(1, 1, 65535, 65535));
+// Bytes repeated to n bytes in all.
+Bytes Repeated(std::string_view pattern, size_t n) {
+  Bytes out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(pattern[i % pattern.size()]);
+  return out;
+}
+
+// Writes one of the three files too big to keep into folder (as the
+// fixtures' make_big.py makes them) and returns its path.
+std::string MakeBigFile(const test::TempDir& folder, const std::string& name) {
+  const std::string path = folder.file(name);
   const Bytes page = EncodePicture(Picture(7, 5, 0xFF000000u), ImageFileType::kBmp);
   const Bytes sound = Gbk("[配置]\r\n图片路径=a.bmp\r\n");
-  Bytes config = sound;
-  for (int i = 0; i < 5'000'000; ++i) config.insert(config.end(), {'\r', '\n'});
-  test::WriteAll(folder.file("vqd-config-10m-empty-lines-memory.vqd"), PackageOf({config, page, {}}));
-  Bytes parts = PackageOf({sound, page, {}});
-  parts.reserve(parts.size() + 4 * size_t{10'000'000});
-  for (int i = 0; i < 10'000'000; ++i) parts.insert(parts.end(), kPackageSeparator.begin(), kPackageSeparator.end());
-  test::WriteAll(folder.file("vqd-10m-empty-parts.vqd"), parts);
+  if (name == "gif-frame-larger-than-screen-slow.gif") {
+    test::WriteAll(path, BigGif(1, 1, 65535, 65535));
+  } else if (name == "vqd-config-10m-empty-lines-memory.vqd") {
+    Bytes config = sound;
+    const Bytes lines = Repeated("\r\n", 10'000'000);
+    config.insert(config.end(), lines.begin(), lines.end());
+    test::WriteAll(path, PackageOf({config, page, {}}));
+  } else if (name == "vqd-10m-empty-parts.vqd") {
+    Bytes parts = PackageOf({sound, page, {}});
+    const Bytes separators = Repeated(kPackageSeparator, 4 * size_t{10'000'000});
+    parts.insert(parts.end(), separators.begin(), separators.end());
+    test::WriteAll(path, parts);
+  } else {
+    return test::DataPath("hostile/" + name);
+  }
+  return path;
 }
 
 // ---- The children -----------------------------------------------------------------------
@@ -217,152 +237,185 @@ bool Has(const std::string& output, const std::string& line) {
   return output.find(line + "\n") != std::string::npos;
 }
 
-class HostileFiles : public ::testing::Test {
- protected:
-  // Runs a child on a file and checks that it lived, in time, and held no
-  // more than the same path takes for a sound file (baseline) plus a small
-  // multiple of the file's size.
-  test::ChildResult Run(const char* child, const std::vector<std::string>& args, const std::string& file,
-                        long baselineKiB) {
-    const test::ChildResult r = test::RunChild(child, args);
-    EXPECT_TRUE(r.Lived()) << file << ": " << r.Describe();
-    if (!test::UnderSanitizer() && baselineKiB > 0) {
-      const long allowedKiB = baselineKiB + 16 * static_cast<long>(std::filesystem::file_size(file) / 1024) +
-                              64 * 1024;
-      EXPECT_LE(r.peakKiB, allowedKiB) << file << ": " << r.Describe();
-    }
-    std::printf("  %-45s %-8s %7.2f s %8ld KiB\n", std::filesystem::path(file).filename().c_str(), child,
-                r.seconds, r.peakKiB);
-    return r;
+// Runs a child on a file and checks that it lived, in time, and held no more
+// than the same path takes for a small sound file (the baseline, run first)
+// plus a small multiple of the file's size. No figure under the sanitizer.
+test::ChildResult RunOn(const char* child, const std::vector<std::string>& args, const std::string& file,
+                        const std::vector<std::string>& baselineArgs) {
+  long baselineKiB = 0;
+  if (!test::UnderSanitizer()) {
+    const test::ChildResult baseline = test::RunChild(child, baselineArgs);
+    EXPECT_TRUE(baseline.Lived()) << baseline.Describe();
+    baselineKiB = baseline.peakKiB;
   }
-
-  // The peak of a child on a small sound file.
-  long Baseline(const char* child, const std::vector<std::string>& args) {
-    const test::ChildResult r = test::RunChild(child, args);
-    EXPECT_TRUE(r.Lived()) << r.Describe();
-    return r.peakKiB;
+  const test::ChildResult r = test::RunChild(child, args);
+  EXPECT_TRUE(r.Lived()) << file << ": " << r.Describe();
+  if (baselineKiB > 0) {
+    const long allowedKiB =
+        baselineKiB + 16 * static_cast<long>(std::filesystem::file_size(file) / 1024) + 64 * 1024;
+    EXPECT_LE(r.peakKiB, allowedKiB) << file << ": " << r.Describe();
   }
+  std::printf("%s %s: %.2f s, %ld KiB at most (a small sound file: %ld KiB)\n", child,
+              std::filesystem::path(file).filename().c_str(), r.seconds, r.peakKiB, baselineKiB);
+  return r;
+}
 
-  // A run directory and a table beside a package, both named "表", in a
-  // folder of their own.
-  struct Place {
-    test::TempDir run, work;
-    std::string table = work.file("表.xls");
-  };
-  static void Lay(const Place& place, const std::string& table, const std::string& package) {
-    std::filesystem::copy_file(table, place.table);
-    std::filesystem::copy_file(package, place.work.file("表.vqd"));
-  }
+// A run directory and a table beside a package, both named "表", in a
+// folder of their own.
+struct Place {
+  test::TempDir run, work;
+  std::string table = work.file("表.xls");
 
-  test::TempDir made_;
-  std::string Hostile(const std::string& name) const {
-    return name.find("-10m-") != std::string::npos || name.starts_with("gif-frame-larger")
-               ? made_.file(name)
-               : test::DataPath("hostile/" + name);
+  Place(const std::string& tableFile, const std::string& package) {
+    std::filesystem::copy_file(tableFile, table);
+    std::filesystem::copy_file(package, work.file("表.vqd"));
   }
 };
 
-TEST_F(HostileFiles, PicturesAreRefusedOrDecodeToTheSizeTheirHeaderStates) {
-  MakeBigFiles(made_);
-  const long baseline = Baseline("picture", {test::DataPath("images/bmp8.bmp")});
-  struct Case {
-    const char* file;
-    const char* decoded;  // "0x0": refused
-    const char* header;
-  } cases[] = {
-      // A 16384 x 16384 screen with a one-pixel frame: the rest is transparent.
-      {"gif-49-bytes-1GiB.gif", "16384x16384", "16384x16384"},
-      {"gif-version-GIF8zz-size-0x0.gif", "40x30", "40x30"},
-      {"gif-frame-larger-than-screen-slow.gif", "1x1", "1x1"},
-      {"png-74-bytes-1GiB.png", "0x0", "16384x16384"},
-      {"tiff-150-bytes-1GiB.tif", "0x0", "16384x16384"},
-      // The first 3,000 bytes of a photo and an end marker: cut short.
-      {"jpeg-cut-short-with-eoi-accepted.jpg", "0x0", "968x688"},
-      {"jpeg-extraneous-byte-size-0x0.jpg", "968x688", "968x688"},
-      // Its picture's data end at the next marker at once: cut short as well.
-      {"jpeg-size-mismatch-fuzzer-found.jpg", "0x0", "968x553"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string file = Hostile(c.file);
-    const test::ChildResult r = Run("picture", {file}, file, baseline);
-    EXPECT_TRUE(Has(r.output, std::string("decoded ") + c.decoded)) << r.output;
-    EXPECT_TRUE(Has(r.output, std::string("header ") + c.header)) << r.output;
+// "错误" box holding words, or none and the import done.
+void ExpectImport(const test::ChildResult& r, const char* refusal) {
+  EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
+  if (*refusal) {
+    EXPECT_NE(r.output.find("box 错误: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(refusal), std::string::npos) << r.output;
+  } else {
+    EXPECT_EQ(r.output.find("box "), std::string::npos) << r.output;
+    EXPECT_TRUE(Has(r.output, "status 数据提取完成")) << r.output;
   }
 }
 
-TEST_F(HostileFiles, TemplatesAreRefusedWithAMessageOrOpen) {
-  MakeBigFiles(made_);
-  struct Case {
-    const char* file;
-    const char* designer;  // the "错误" box's words, or "" when the template opens
-    const char* batch;
-  } cases[] = {
-      // The batch takes only the page pictures, whatever the picture layers claim.
-      {"vqd-10000-picture-parts-1GiB-each.vqd", "像素的上限", ""},
-      {"vqd-unpack-quadratic-picture-sections.vqd", "多于 16384 张", "多于 16384 张"},
-      {"vqd-config-10m-empty-lines-memory.vqd", "", ""},
-      {"vqd-10m-empty-parts.vqd", "多于 16384 张", "多于 16384 张"},
-  };
-  const std::string table = test::DataPath("batch/basic.xls");
-  const std::string sound = test::DataPath("template/golden.vqd");
-  long designerBaseline = 0, batchBaseline = 0;
-  {
-    test::TempDir run;
-    designerBaseline = Baseline("designer", {run.str(), sound});
-    Place place;
-    Lay(place, table, sound);
-    batchBaseline = Baseline("batch", {place.run.str(), place.table});
+// A test name from a file name.
+template <typename Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.file;
+  name = name.substr(0, name.rfind('.'));
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string file = Hostile(c.file);
-    {
-      test::TempDir run;
-      const test::ChildResult r = Run("designer", {run.str(), file}, file, designerBaseline);
-      EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
-      if (*c.designer) {
-        EXPECT_NE(r.output.find("box 错误: "), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find(c.designer), std::string::npos) << r.output;
-      } else {
-        EXPECT_EQ(r.output.find("box "), std::string::npos) << r.output;
-        EXPECT_FALSE(Has(r.output, "sections 0")) << r.output;
-      }
-    }
-    Place place;
-    Lay(place, table, file);
-    const test::ChildResult r = Run("batch", {place.run.str(), place.table}, file, batchBaseline);
+  return name;
+}
+
+struct PictureCase {
+  const char* file;
+  const char* decoded;  // "0x0": refused
+  const char* header;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
+
+class PictureFile : public ::testing::TestWithParam<PictureCase> {};
+
+// Decoded, a picture has the size its header states; refused, it held no
+// more than its data filled.
+TEST_P(PictureFile, IsRefusedOrDecodesToTheSizeItsHeaderStates) {
+  const PictureCase& c = GetParam();
+  test::TempDir made;
+  const std::string file = MakeBigFile(made, c.file);
+  const test::ChildResult r = RunOn("picture", {file}, file, {test::DataPath("images/bmp8.bmp")});
+  EXPECT_TRUE(Has(r.output, std::string("decoded ") + c.decoded)) << r.output;
+  EXPECT_TRUE(Has(r.output, std::string("header ") + c.header)) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileFiles, PictureFile,
+    ::testing::Values(
+        // A 16384 x 16384 screen with a one-pixel frame: the rest is transparent.
+        PictureCase{"gif-49-bytes-1GiB.gif", "16384x16384", "16384x16384"},
+        PictureCase{"gif-version-GIF8zz-size-0x0.gif", "40x30", "40x30"},
+        PictureCase{"gif-frame-larger-than-screen-slow.gif", "1x1", "1x1"},
+        PictureCase{"png-74-bytes-1GiB.png", "0x0", "16384x16384"},
+        PictureCase{"tiff-150-bytes-1GiB.tif", "0x0", "16384x16384"},
+        // The first 3,000 bytes of a photo and an end marker: cut short.
+        PictureCase{"jpeg-cut-short-with-eoi-accepted.jpg", "0x0", "968x688"},
+        PictureCase{"jpeg-extraneous-byte-size-0x0.jpg", "968x688", "968x688"},
+        // Its picture's data end at the next marker at once: cut short as well.
+        PictureCase{"jpeg-size-mismatch-fuzzer-found.jpg", "0x0", "968x553"}),
+    NameOf<PictureCase>);
+
+struct TemplateCase {
+  const char* file;
+  const char* designer;  // the words of the "错误" box, or "" when the template opens
+  const char* batch;
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.file; }
+
+class TemplateFile : public ::testing::TestWithParam<TemplateCase> {};
+
+// Opened in the designer and loaded in the batch window (beside a small
+// sound table), a template gives an "错误" box or opens.
+TEST_P(TemplateFile, IsRefusedWithAMessageOrOpens) {
+  const TemplateCase& c = GetParam();
+  test::TempDir made;
+  const std::string file = MakeBigFile(made, c.file);
+  const std::string sound = test::DataPath("template/golden.vqd");
+  {
+    test::TempDir run, baselineRun;
+    const test::ChildResult r =
+        RunOn("designer", {run.str(), file}, file, {baselineRun.str(), sound});
     EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
-    if (*c.batch) {
+    if (*c.designer) {
       EXPECT_NE(r.output.find("box 错误: "), std::string::npos) << r.output;
-      EXPECT_NE(r.output.find(c.batch), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find(c.designer), std::string::npos) << r.output;
     } else {
       EXPECT_EQ(r.output.find("box "), std::string::npos) << r.output;
-      EXPECT_TRUE(Has(r.output, "status 数据提取完成")) << r.output;
+      EXPECT_FALSE(Has(r.output, "sections 0")) << r.output;
     }
   }
+  const std::string table = test::DataPath("batch/basic.xls");
+  const Place place(table, file), baseline(table, sound);
+  ExpectImport(RunOn("batch", {place.run.str(), place.table}, file, {baseline.run.str(), baseline.table}),
+               c.batch);
 }
 
-TEST_F(HostileFiles, TablesAreRefusedWithAMessageOrImported) {
+INSTANTIATE_TEST_SUITE_P(
+    HostileFiles, TemplateFile,
+    ::testing::Values(
+        // The batch takes only the page pictures, whatever the picture layers claim.
+        TemplateCase{"vqd-10000-picture-parts-1GiB-each.vqd", "像素的上限", ""},
+        TemplateCase{"vqd-unpack-quadratic-picture-sections.vqd", "多于 16384 张", "多于 16384 张"},
+        TemplateCase{"vqd-config-10m-empty-lines-memory.vqd", "", ""},
+        TemplateCase{"vqd-10m-empty-parts.vqd", "多于 16384 张", "多于 16384 张"}),
+    NameOf<TemplateCase>);
+
+struct TableCase {
+  const char* file;
+  const char* refusal;  // the words of the "错误" box, or "" when the table is imported
+  const char* rows;     // the rows of the import list
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.file; }
+
+class TableFile : public ::testing::TestWithParam<TableCase> {};
+
+// Imported beside a small sound template, a table gives an "错误" box or
+// its rows.
+TEST_P(TableFile, IsRefusedWithAMessageOrImported) {
+  const TableCase& c = GetParam();
+  const std::string file = test::DataPath(std::string("hostile/") + c.file);
   const std::string sound = test::DataPath("template/golden.vqd");
-  long baseline = 0;
-  {
-    Place place;
-    Lay(place, test::DataPath("batch/basic.xls"), sound);
-    baseline = Baseline("batch", {place.run.str(), place.table});
+  const Place place(file, sound), baseline(test::DataPath("batch/basic.xls"), sound);
+  const test::ChildResult r =
+      RunOn("batch", {place.run.str(), place.table}, file, {baseline.run.str(), baseline.table});
+  EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
+  if (*c.refusal) {
+    EXPECT_NE(r.output.find(std::string("box 错误: ") + c.refusal), std::string::npos) << r.output;
+  } else {
+    EXPECT_EQ(r.output.find("box "), std::string::npos) << r.output;
+    EXPECT_TRUE(Has(r.output, "status 数据提取完成")) << r.output;
   }
-  for (const char* name : {"xls-check-bypass-second-workbook-entry.xls", "xls-formula-stack-2-levels-650MB.xls",
-                           "xls-formula-stack-memory-bomb.xls"}) {
-    SCOPED_TRACE(name);
-    const std::string file = Hostile(name);
-    Place place;
-    Lay(place, file, sound);
-    const test::ChildResult r = Run("batch", {place.run.str(), place.table}, file, baseline);
-    EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
-    const bool refused = r.output.find("box 错误: ") != std::string::npos;
-    EXPECT_TRUE(refused || Has(r.output, "status 数据提取完成")) << r.output;
-  }
+  EXPECT_TRUE(Has(r.output, std::string("rows ") + c.rows)) << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileFiles, TableFile,
+    ::testing::Values(
+        // The workbook entry that the reader opens is the one checked.
+        TableCase{"xls-check-bypass-second-workbook-entry.xls", "无法读取表格", "0"},
+        // Formulas past the budget show their stored results.
+        TableCase{"xls-formula-stack-2-levels-650MB.xls", "", "2"},
+        TableCase{"xls-formula-stack-memory-bomb.xls", "", "64"}),
+    NameOf<TableCase>);
 
 }  // namespace
 }  // namespace tuvexa
