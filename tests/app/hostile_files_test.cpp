@@ -169,21 +169,6 @@ std::string MakeBigFile(const test::TempDir& folder, const std::string& name) {
 
 // ---- The children -----------------------------------------------------------------------
 
-// Answers every file dialog with path and every message box with OK, and
-// prints each message box as "box TITLE: TEXT".
-void AnswerDialogs(const std::string& path) {
-  SetDialogResponder([path](const DialogRequest& request) {
-    DialogAnswer answer;
-    if (request.type == DialogType::MessageBox) {
-      std::printf("box %s: %s\n", request.title.c_str(), request.text.c_str());
-    } else {
-      answer.confirmed = true;
-      answer.path = path;
-    }
-    return answer;
-  });
-}
-
 // picture PATH: the picture decoded, and the size read from its header.
 int DecodePictureChild(const std::vector<std::string>& args) {
   const Picture picture = LoadPicture(ReadFileBytes(args.at(0)));
@@ -200,7 +185,7 @@ int OpenInDesignerChild(const std::vector<std::string>& args) {
   RegisterWindowHandlers();
   const Control window = OpenDesignerWindow();
   ProcessPendingEvents();
-  AnswerDialogs(args.at(1));
+  test::AnswerDialogsWith(args.at(1));
   OpenTemplateCommand();
   ProcessPendingEvents();
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");
@@ -218,7 +203,7 @@ int ImportInBatchChild(const std::vector<std::string>& args) {
   RegisterBatchWindowHandlers();
   const Control window = LoadFormWindow(kBatchWindow);
   ProcessPendingEvents();
-  AnswerDialogs(args.at(1));
+  test::AnswerDialogsWith(args.at(1));
   InputClick(FindControl(window, "图形按钮3"));
   ProcessPendingEvents();
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");

@@ -30,16 +30,7 @@ int RunWithLittleMemory(const std::vector<std::string>& args) {
   RegisterBatchWindowHandlers();
   const Control window = LoadFormWindow(kBatchWindow);
   ProcessPendingEvents();
-  SetDialogResponder([&](const DialogRequest& request) {
-    DialogAnswer answer;
-    if (request.type == DialogType::MessageBox) {
-      std::printf("box %s: %s\n", request.title.c_str(), request.text.c_str());
-    } else {
-      answer.confirmed = true;
-      answer.path = args.at(1);
-    }
-    return answer;
-  });
+  test::AnswerDialogsWith(args.at(1));
   InputClick(FindControl(window, "图形按钮3"));
   SetText(FindControl(window, "编辑框1"), args.at(2));
   if (!test::LimitAddressSpace(1536)) return 2;
@@ -61,9 +52,7 @@ TEST(BatchMemory, ARunOutOfMemoryStopsAndSaysSo) {
   // A page of the largest size (a transparent GIF screen, a tiny file): its
   // picture and the board it is drawn on take 1 GiB each.
   const std::string page = work.file("page.gif");
-  test::WriteAll(page, std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0x40, 0, 0x40, 0x80, 0, 0, 0, 0, 0,
-                                            255, 255, 255, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
-                                            0x3B});
+  test::WriteAll(page, test::ScreenGif(16384, 16384));
   test::TemplateMaker maker(work.file("design"));
   maker.Set("配置", "图片路径", page).Text("姓名", 10, 10);
   maker.Pack(work.file("名单.vqd"));

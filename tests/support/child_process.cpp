@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/ui/dialogs.h"
+
 extern char** environ;
 
 namespace tuvexa::test {
@@ -176,6 +178,19 @@ ChildResult RunChild(const std::string& name, const std::vector<std::string>& ar
     result.errors.erase(at);
   }
   return result;
+}
+
+void AnswerDialogsWith(const std::string& path) {
+  SetDialogResponder([path](const DialogRequest& request) {
+    DialogAnswer answer;
+    if (request.type == DialogType::MessageBox) {
+      std::printf("box %s: %s\n", request.title.c_str(), request.text.c_str());
+    } else {
+      answer.confirmed = true;
+      answer.path = path;
+    }
+    return answer;
+  });
 }
 
 bool LimitAddressSpace(long extraMiB) {

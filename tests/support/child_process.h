@@ -51,6 +51,11 @@ struct ChildResult {
 ChildResult RunChild(const std::string& name, const std::vector<std::string>& args,
                      const ChildLimits& limits = {});
 
+// For a child that drives a window: every file dialog is answered with path,
+// every message box with OK, and each message box is printed on the standard
+// output as "box TITLE: TEXT".
+void AnswerDialogsWith(const std::string& path);
+
 // Limits this process's address space to what it has now and extraMiB more,
 // so that a larger allocation fails as it would on a machine without the
 // memory. False when the limit cannot be set.

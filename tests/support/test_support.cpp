@@ -53,6 +53,15 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   WriteAll(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+std::vector<uint8_t> ScreenGif(uint16_t width, uint16_t height) {
+  return {'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+          static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8),
+          0x80, 0, 0, 0, 0, 0, 255, 255, 255,                   // two colours: black, white
+          0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                      // a 1 x 1 frame at 0, 0
+          2, 2, 0x44, 0x01, 0,                                  // clear, colour 0, end
+          0x3B};
+}
+
 std::vector<std::vector<std::string>> SplitTsv(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::vector<std::string>> rows;

@@ -32,16 +32,7 @@ int OpenWithLittleMemory(const std::vector<std::string>& args) {
   RegisterWindowHandlers();
   const Control window = OpenDesignerWindow();
   ProcessPendingEvents();
-  SetDialogResponder([&](const DialogRequest& request) {
-    DialogAnswer answer;
-    if (request.type == DialogType::MessageBox) {
-      std::printf("box %s: %s\n", request.title.c_str(), request.text.c_str());
-    } else {
-      answer.confirmed = true;
-      answer.path = args.at(1);
-    }
-    return answer;
-  });
+  test::AnswerDialogsWith(args.at(1));
   if (!test::LimitAddressSpace(1536)) return 2;
   OpenTemplateCommand();
   ProcessPendingEvents();
@@ -59,9 +50,7 @@ TEST(CommandMemory, AnOpenThatRunsOutOfMemoryEndsWithAnErrorBox) {
   // A front page of the largest size (a transparent GIF screen, a tiny
   // file): its picture and the canvas it is drawn on take 1 GiB each.
   const std::string page = work.file("page.gif");
-  test::WriteAll(page, std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0x40, 0, 0x40, 0x80, 0, 0, 0, 0, 0,
-                                            255, 255, 255, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
-                                            0x3B});
+  test::WriteAll(page, test::ScreenGif(16384, 16384));
   const std::string config = work.file("config.ini");
   ASSERT_TRUE(WriteIniValue(config, "配置", "图片路径", page));
   ASSERT_FALSE(SaveTemplatePackage(config, {}, work.file("大.vqd")).has_value());

@@ -35,18 +35,6 @@ Bytes SeparatorPlainAt(size_t offset) {
   return plain;
 }
 
-// A GIF of a width x height screen (transparent) with a one-pixel frame: a
-// sound picture of the largest size whose file is tiny.
-Bytes ScreenGif(uint16_t width, uint16_t height) {
-  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
-             0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
-  b[6] = static_cast<uint8_t>(width);
-  b[7] = static_cast<uint8_t>(width >> 8);
-  b[8] = static_cast<uint8_t>(height);
-  b[9] = static_cast<uint8_t>(height >> 8);
-  return b;
-}
-
 class PackageRefusalTest : public ::testing::Test {
  protected:
   // An old package where the new one would go: a refused save leaves it.
@@ -91,7 +79,7 @@ TEST_F(PackageRefusalTest, APictureThatCannotBeReadRefusesTheSave) {
 TEST_F(PackageRefusalTest, PicturesOfMoreThanThePixelBudgetRefuseTheSave) {
   const test::FullDesign design(src_);
   const std::string big = src_.file("大.gif");
-  test::WriteAll(big, ScreenGif(16384, 16384));
+  test::WriteAll(big, test::ScreenGif(16384, 16384));
   for (int k = 1; k <= 5; ++k) WriteIniValue(design.config, "插入图片" + std::to_string(k), "图片路径", big);
   WriteIniValue(design.config, "配置", "插入图片数量", "5");
   ExpectRefused(design.config, {"1342177280 像素", "上限"});
@@ -270,7 +258,7 @@ TEST(PackageOpening, NoMorePartsThanThePictureLayersAllow) {
 }
 
 TEST(PackageOpening, ThePicturesOfPictureLayersHaveOnePixelBudgetCheckedBeforeAnyIsDecoded) {
-  const Bytes sound = ScreenGif(16384, 16384);               // decodes
+  const Bytes sound = test::ScreenGif(16384, 16384);               // decodes
   const Bytes cut = ReadAll(DataPath("hostile/png-74-bytes-1GiB.png"));  // states 16384 x 16384, then breaks off
   ASSERT_EQ(LoadPicture(sound).width, 16384);
   ASSERT_TRUE(LoadPicture(cut).empty());
@@ -281,7 +269,7 @@ TEST(PackageOpening, ThePicturesOfPictureLayersHaveOnePixelBudgetCheckedBeforeAn
   } cases[] = {
       {"four of the largest size: the whole budget", {sound, sound, sound, sound}, ""},
       {"five", {sound, sound, sound, sound, sound}, "共有 1342177280 像素，超过了 1073741824 像素的上限"},
-      {"four and a bit", {sound, sound, sound, sound, ScreenGif(1, 1)}, "超过了 1073741824 像素的上限"},
+      {"four and a bit", {sound, sound, sound, sound, test::ScreenGif(1, 1)}, "超过了 1073741824 像素的上限"},
       // Refused by the sizes alone: none of them is decoded.
       {"five that break off", {cut, cut, cut, cut, cut}, "超过了 1073741824 像素的上限"},
       {"four that break off", {cut, cut, cut, cut}, "「插入图片1」的图片已损坏"},
