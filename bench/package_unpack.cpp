@@ -44,7 +44,8 @@ Bytes Package(int n, const Bytes& picture) {
   }
   const std::string gbk = tuvexa::ToGbk(config);
   std::vector<Bytes> parts = {Bytes(gbk.begin(), gbk.end()),
-                              tuvexa::EncodePicture(tuvexa::Picture(7, 5), tuvexa::ImageFileType::kBmp), {}};
+                              tuvexa::EncodePicture(tuvexa::Picture(7, 5), tuvexa::ImageFileType::kBmp),
+                              {}};
   for (int k = 1; k <= n; ++k) parts.push_back(picture);
   return PackageOf(parts);
 }
@@ -63,12 +64,14 @@ int main() {
       const std::string out = folder + "/run" + std::to_string(n) + (pictures ? "p" : "");
       const auto start = std::chrono::steady_clock::now();
       const auto unpacked = tuvexa::UnpackTemplatePackage(package, out);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!unpacked) {
         std::printf("%d sections: %s\n", n, unpacked.error().c_str());
         return 1;
       }
-      std::printf("%-10d %-22s %12.1f %16.2f\n", n, pictures ? "one-pixel pictures" : "empty", ms, ms * 1000 / n);
+      std::printf("%-10d %-22s %12.1f %16.2f\n", n, pictures ? "one-pixel pictures" : "empty", ms,
+                  ms * 1000 / n);
       std::filesystem::remove_all(out);
     }
   }

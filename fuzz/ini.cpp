@@ -1,12 +1,13 @@
 // The INI reader and writer over any file's bytes: the text keeps every
 // byte, reading agrees with ReadIniValue, and a value written reads back.
 
+#include "platform/ini/ini.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/ini/ini.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 

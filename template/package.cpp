@@ -99,8 +99,8 @@ int PictureLayerNumber(std::string_view section) {
 std::string PictureLayerLabel(int k) { return "图片图层「" + PictureSectionName(k) + "」的图片"; }
 
 std::string TooManyPixels(int64_t pixels) {
-  return "模板中图片图层的图片共有 " + ToText(pixels) + " 像素，超过了 " + ToText(kMaxPicturePixelsInPackage) +
-         " 像素的上限，";
+  return "模板中图片图层的图片共有 " + ToText(pixels) + " 像素，超过了 " +
+         ToText(kMaxPicturePixelsInPackage) + " 像素的上限，";
 }
 
 constexpr const char* kOutOfMemory = "内存不足，";

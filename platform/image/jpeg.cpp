@@ -130,7 +130,8 @@ Picture DecodeJpeg(std::span<const uint8_t> bytes) {
   if (!StartDecompress(&state)) return {};
   if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) return {};
 
-  Picture picture = Picture::Zeroed(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  Picture picture =
+      Picture::Zeroed(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
   if (cmyk) {
     std::vector<uint8_t> scratch(static_cast<size_t>(cinfo.output_width) * 4);
     if (!ReadCmykRows(&state, scratch.data(), &picture)) return {};

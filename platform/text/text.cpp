@@ -191,8 +191,8 @@ std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes, std
 }
 
 std::optional<std::vector<std::span<const uint8_t>>> SplitBytesInPlace(std::span<const uint8_t> bytes,
-                                                                        std::string_view separator,
-                                                                        size_t maxPieces) {
+                                                                       std::string_view separator,
+                                                                       size_t maxPieces) {
   std::vector<std::span<const uint8_t>> pieces;
   bool tooMany = false;
   ForEachPiece(bytes, AsBytes(separator), [&](std::span<const uint8_t> p) {

@@ -131,7 +131,7 @@ std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes, std
 // The same pieces as views into bytes, as long as there are no more than
 // maxPieces of them; nullopt (found without copying anything) when there are.
 std::optional<std::vector<std::span<const uint8_t>>> SplitBytesInPlace(std::span<const uint8_t> bytes,
-                                                                        std::string_view separator,
-                                                                        size_t maxPieces);
+                                                                       std::string_view separator,
+                                                                       size_t maxPieces);
 
 }  // namespace tuvexa

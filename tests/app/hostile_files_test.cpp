@@ -301,21 +301,20 @@ TEST_P(PictureFile, IsRefusedOrDecodesToTheSizeItsHeaderStates) {
   EXPECT_TRUE(Has(r.output, std::string("header ") + c.header)) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileFiles, PictureFile,
-    ::testing::Values(
-        // A 16384 x 16384 screen with a one-pixel frame: the rest is transparent.
-        PictureCase{"gif-49-bytes-1GiB.gif", "16384x16384", "16384x16384"},
-        PictureCase{"gif-version-GIF8zz-size-0x0.gif", "40x30", "40x30"},
-        PictureCase{"gif-frame-larger-than-screen-slow.gif", "1x1", "1x1"},
-        PictureCase{"png-74-bytes-1GiB.png", "0x0", "16384x16384"},
-        PictureCase{"tiff-150-bytes-1GiB.tif", "0x0", "16384x16384"},
-        // The first 3,000 bytes of a photo and an end marker: cut short.
-        PictureCase{"jpeg-cut-short-with-eoi-accepted.jpg", "0x0", "968x688"},
-        PictureCase{"jpeg-extraneous-byte-size-0x0.jpg", "968x688", "968x688"},
-        // Its picture's data end at the next marker at once: cut short as well.
-        PictureCase{"jpeg-size-mismatch-fuzzer-found.jpg", "0x0", "968x553"}),
-    NameOf<PictureCase>);
+INSTANTIATE_TEST_SUITE_P(HostileFiles, PictureFile,
+                         ::testing::Values(
+                             // A 16384 x 16384 screen with a one-pixel frame: the rest is transparent.
+                             PictureCase{"gif-49-bytes-1GiB.gif", "16384x16384", "16384x16384"},
+                             PictureCase{"gif-version-GIF8zz-size-0x0.gif", "40x30", "40x30"},
+                             PictureCase{"gif-frame-larger-than-screen-slow.gif", "1x1", "1x1"},
+                             PictureCase{"png-74-bytes-1GiB.png", "0x0", "16384x16384"},
+                             PictureCase{"tiff-150-bytes-1GiB.tif", "0x0", "16384x16384"},
+                             // The first 3,000 bytes of a photo and an end marker: cut short.
+                             PictureCase{"jpeg-cut-short-with-eoi-accepted.jpg", "0x0", "968x688"},
+                             PictureCase{"jpeg-extraneous-byte-size-0x0.jpg", "968x688", "968x688"},
+                             // Its picture's data end at the next marker at once: cut short as well.
+                             PictureCase{"jpeg-size-mismatch-fuzzer-found.jpg", "0x0", "968x553"}),
+                         NameOf<PictureCase>);
 
 struct TemplateCase {
   const char* file;
@@ -336,8 +335,7 @@ TEST_P(TemplateFile, IsRefusedWithAMessageOrOpens) {
   const std::string sound = test::DataPath("template/golden.vqd");
   {
     test::TempDir run, baselineRun;
-    const test::ChildResult r =
-        RunOn("designer", {run.str(), file}, file, {baselineRun.str(), sound});
+    const test::ChildResult r = RunOn("designer", {run.str(), file}, file, {baselineRun.str(), sound});
     EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
     if (*c.designer) {
       EXPECT_NE(r.output.find("box 错误: "), std::string::npos) << r.output;
@@ -353,15 +351,15 @@ TEST_P(TemplateFile, IsRefusedWithAMessageOrOpens) {
                c.batch);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileFiles, TemplateFile,
-    ::testing::Values(
-        // The batch takes only the page pictures, whatever the picture layers claim.
-        TemplateCase{"vqd-10000-picture-parts-1GiB-each.vqd", "像素的上限", ""},
-        TemplateCase{"vqd-unpack-quadratic-picture-sections.vqd", "多于 16384 张", "多于 16384 张"},
-        TemplateCase{"vqd-config-10m-empty-lines-memory.vqd", "", ""},
-        TemplateCase{"vqd-10m-empty-parts.vqd", "多于 16384 张", "多于 16384 张"}),
-    NameOf<TemplateCase>);
+INSTANTIATE_TEST_SUITE_P(HostileFiles, TemplateFile,
+                         ::testing::Values(
+                             // The batch takes only the page pictures, whatever the picture layers claim.
+                             TemplateCase{"vqd-10000-picture-parts-1GiB-each.vqd", "像素的上限", ""},
+                             TemplateCase{"vqd-unpack-quadratic-picture-sections.vqd", "多于 16384 张",
+                                          "多于 16384 张"},
+                             TemplateCase{"vqd-config-10m-empty-lines-memory.vqd", "", ""},
+                             TemplateCase{"vqd-10m-empty-parts.vqd", "多于 16384 张", "多于 16384 张"}),
+                         NameOf<TemplateCase>);
 
 struct TableCase {
   const char* file;
@@ -392,15 +390,14 @@ TEST_P(TableFile, IsRefusedWithAMessageOrImported) {
   EXPECT_TRUE(Has(r.output, std::string("rows ") + c.rows)) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileFiles, TableFile,
-    ::testing::Values(
-        // The workbook entry that the reader opens is the one checked.
-        TableCase{"xls-check-bypass-second-workbook-entry.xls", "无法读取表格", "0"},
-        // Formulas past the budget show their stored results.
-        TableCase{"xls-formula-stack-2-levels-650MB.xls", "", "2"},
-        TableCase{"xls-formula-stack-memory-bomb.xls", "", "64"}),
-    NameOf<TableCase>);
+INSTANTIATE_TEST_SUITE_P(HostileFiles, TableFile,
+                         ::testing::Values(
+                             // The workbook entry that the reader opens is the one checked.
+                             TableCase{"xls-check-bypass-second-workbook-entry.xls", "无法读取表格", "0"},
+                             // Formulas past the budget show their stored results.
+                             TableCase{"xls-formula-stack-2-levels-650MB.xls", "", "2"},
+                             TableCase{"xls-formula-stack-memory-bomb.xls", "", "64"}),
+                         NameOf<TableCase>);
 
 }  // namespace
 }  // namespace tuvexa

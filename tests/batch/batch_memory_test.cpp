@@ -47,7 +47,8 @@ int RunWithLittleMemory(const std::vector<std::string>& args) {
 const test::ChildRegistration kChild("run-with-little-memory", RunWithLittleMemory);
 
 TEST(BatchMemory, ARunOutOfMemoryStopsAndSaysSo) {
-  if (test::UnderSanitizer()) GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+  if (test::UnderSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
   test::TempDir run, work;
   // A page of the largest size (a transparent GIF screen, a tiny file): its
   // picture and the board it is drawn on take 1 GiB each.
@@ -62,7 +63,8 @@ TEST(BatchMemory, ARunOutOfMemoryStopsAndSaysSo) {
   const test::ChildResult r =
       test::RunChild("run-with-little-memory", {run.str(), work.file("名单.xls"), work.file("out")});
   ASSERT_TRUE(r.Lived()) << r.Describe();
-  EXPECT_NE(r.output.find(std::string("status ") + kOutOfMemoryStatusText + "\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(std::string("status ") + kOutOfMemoryStatusText + "\n"), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("open yes\n"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("box "), std::string::npos) << r.output;
 }

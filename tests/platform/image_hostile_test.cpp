@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -343,8 +343,8 @@ Bytes LzwLiterals(const std::vector<uint8_t>& indices) {
 // A GIF of a four-colour screen and one frame of the given indices.
 Bytes GifFrame(uint16_t screenWidth, uint16_t screenHeight, uint16_t left, uint16_t top, uint16_t width,
                uint16_t height, bool interlaced, const std::vector<uint8_t>& indices) {
-  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x81, 0, 0,
-             0,   0,   0,   255, 255, 255, 255, 0, 0, 0, 0, 255};  // black, white, red, blue
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0,   0, 0, 0, 0x81, 0,  0,
+             0,   0,   0,   255, 255, 255, 255, 0, 0, 0, 0,    255};  // black, white, red, blue
   Put16(b, 6, screenWidth);
   Put16(b, 8, screenHeight);
   Bytes frame(10, 0);
@@ -380,12 +380,22 @@ TEST(HostilePictures, AGifFrameIsReadOnlyAsFarAsItLiesOnTheScreen) {
     int width, height;
     std::vector<Argb> pixels;
   } cases[] = {
-      {"taller and wider than the screen", GifFrame(2, 1, 0, 0, 3, 60000, false, {1, 2, 3}), 2, 1, {kWhite, kRed}},
-      {"65535 x 65535 on a 1 x 1 screen", GifFrame(1, 1, 0, 0, 65535, 65535, false, std::vector<uint8_t>(65535, 2)),
-       1, 1, {kRed}},
+      {"taller and wider than the screen",
+       GifFrame(2, 1, 0, 0, 3, 60000, false, {1, 2, 3}),
+       2,
+       1,
+       {kWhite, kRed}},
+      {"65535 x 65535 on a 1 x 1 screen",
+       GifFrame(1, 1, 0, 0, 65535, 65535, false, std::vector<uint8_t>(65535, 2)),
+       1,
+       1,
+       {kRed}},
       // Rows 0, 8, 16, ... come first, then 4, 12, ..., then 2, 6, ..., then
       // 1, 3, ...: rows 0 and 1 of a 2-row screen need rows 0, 8, 4, 2, 6, 1.
-      {"interlaced, taller than the screen", GifFrame(1, 2, 0, 0, 1, 9, true, {1, 0, 0, 0, 0, 2}), 1, 2,
+      {"interlaced, taller than the screen",
+       GifFrame(1, 2, 0, 0, 1, 9, true, {1, 0, 0, 0, 0, 2}),
+       1,
+       2,
        {kWhite, kRed}},
       {"below the screen", GifFrame(2, 2, 0, 5, 2, 2, false, {}), 2, 2, {0, 0, 0, 0}},
       {"right of the screen", GifFrame(2, 2, 7, 0, 2, 2, false, {}), 2, 2, {0, 0, 0, 0}},
@@ -432,7 +442,8 @@ TEST(HostilePictures, FilesClaimingTheLargestSizeHoldOnlyWhatTheirDataFill) {
 }
 
 TEST(HostilePictures, AJpegCutShortIsRefusedWithOrWithoutItsEndMarker) {
-  EXPECT_TRUE(LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-cut-short-with-eoi-accepted.jpg"))).empty());
+  EXPECT_TRUE(
+      LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-cut-short-with-eoi-accepted.jpg"))).empty());
   for (const char* name : {"photo.jpg", "progressive.jpg", "gray.jpg", "cmyk.jpg"}) {
     SCOPED_TRACE(name);
     const Bytes whole = test::ReadAll(test::DataPath(std::string("images/") + name));
@@ -445,7 +456,8 @@ TEST(HostilePictures, AJpegCutShortIsRefusedWithOrWithoutItsEndMarker) {
     }
   }
   // Bytes that do not belong before a marker only earn a warning.
-  EXPECT_EQ(LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-extraneous-byte-size-0x0.jpg"))).width, 968);
+  EXPECT_EQ(LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-extraneous-byte-size-0x0.jpg"))).width,
+            968);
 }
 
 // The size read from a header is the size of the picture that decodes, for
@@ -456,7 +468,8 @@ TEST(HostilePictures, TheSizeOfAHeaderIsTheSizeOfThePictureThatDecodes) {
   for (const char* folder : {"images", "hostile"}) {
     for (const auto& e : std::filesystem::directory_iterator(test::DataPath(folder))) {
       const std::string ext = e.path().extension().string();
-      if (ext != ".rgba" && ext != ".md" && ext != ".xls" && ext != ".vqd") files.push_back(e.path().string());
+      if (ext != ".rgba" && ext != ".md" && ext != ".xls" && ext != ".vqd")
+        files.push_back(e.path().string());
     }
   }
   ASSERT_GE(files.size(), 40u);

@@ -349,18 +349,25 @@ TEST(IniText, KeepsEveryByteOfTheFile) {
 // SetValue gives one write after another.
 TEST(IniText, WritesInOnePassGiveTheFileOfWritesOneByOne) {
   const std::vector<IniWrite> writes = {
-      {"s", "k", "1"},          {"S ", "K", "2"},          // the same key again: its first spelling, the last value
-      {"t", "new", "3"},        {"配置", "图片路径", "b.png"}, {"新", "键", "值"},
-      {"s", "j", "4"},          {"a", "k", "5"},           {"u", "k", "6"},
-      {"后页图片", "图片路径", "c.jpg"}, {"乚乕", "键", "新值"},    {"𠀀", "ḿ", "x"},
+      {"s", "k", "1"},
+      {"S ", "K", "2"},  // the same key again: its first spelling, the last value
+      {"t", "new", "3"},
+      {"配置", "图片路径", "b.png"},
+      {"新", "键", "值"},
+      {"s", "j", "4"},
+      {"a", "k", "5"},
+      {"u", "k", "6"},
+      {"后页图片", "图片路径", "c.jpg"},
+      {"乚乕", "键", "新值"},
+      {"𠀀", "ḿ", "x"},
   };
   std::vector<std::string> files;
   for (const TrickyFile& f : TrickyFiles()) files.push_back(f.bytes);
   files.push_back(ToGbk("[s]\r\nk=0\r\n\r\n \r\n[t]\r\nx=1\r\n\r\n"));  // blank lines end sections
   files.push_back(ToGbk("[t]\r\n; note\r\n[s]\r\nj=0\r\n[s]\r\nk=9"));  // a second section of a name
-  files.push_back("[s]\r\nk=0");                                            // the last key has no line end
-  files.push_back("[s]\r\nx=1\r");                                          // nor a whole one
-  files.push_back("[s]\r\n   ");                                            // a blank last line
+  files.push_back("[s]\r\nk=0");                                        // the last key has no line end
+  files.push_back("[s]\r\nx=1\r");                                      // nor a whole one
+  files.push_back("[s]\r\n   ");                                        // a blank last line
   for (const std::string& before : files) {
     SCOPED_TRACE(before);
     for (size_t n = 1; n <= writes.size(); ++n) {

@@ -98,7 +98,8 @@ std::string ChildResult::Describe() const {
   return text;
 }
 
-ChildResult RunChild(const std::string& name, const std::vector<std::string>& args, const ChildLimits& limits) {
+ChildResult RunChild(const std::string& name, const std::vector<std::string>& args,
+                     const ChildLimits& limits) {
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;

@@ -32,14 +32,14 @@ struct ChildLimits {
 };
 
 struct ChildResult {
-  bool exited = false;  // it ended by itself (not by a signal)
-  int status = -1;      // its exit status when it exited
-  int signal = 0;       // the signal that ended it
-  bool hung = false;    // killed by the hang guard
-  bool tooBig = false;  // killed for holding more than ChildLimits::killAboveKiB
-  std::string output;   // its standard output
-  std::string errors;   // its standard error
-  long peakKiB = 0;     // the largest resident set of its own memory (VmHWM)
+  bool exited = false;     // it ended by itself (not by a signal)
+  int status = -1;         // its exit status when it exited
+  int signal = 0;          // the signal that ended it
+  bool hung = false;       // killed by the hang guard
+  bool tooBig = false;     // killed for holding more than ChildLimits::killAboveKiB
+  std::string output;      // its standard output
+  std::string errors;      // its standard error
+  long peakKiB = 0;        // the largest resident set of its own memory (VmHWM)
   long rusagePeakKiB = 0;  // wait4's ru_maxrss: at least its parent's resident set
   double seconds = 0;
 

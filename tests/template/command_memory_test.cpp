@@ -45,7 +45,8 @@ int OpenWithLittleMemory(const std::vector<std::string>& args) {
 const test::ChildRegistration kChild("open-with-little-memory", OpenWithLittleMemory);
 
 TEST(CommandMemory, AnOpenThatRunsOutOfMemoryEndsWithAnErrorBox) {
-  if (test::UnderSanitizer()) GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+  if (test::UnderSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
   test::TempDir run, work;
   // A front page of the largest size (a transparent GIF screen, a tiny
   // file): its picture and the canvas it is drawn on take 1 GiB each.

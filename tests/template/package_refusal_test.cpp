@@ -238,12 +238,14 @@ Bytes PackageWithPictures(const std::vector<Bytes>& pictures) {
 }
 
 TEST(PackageOpening, NoMorePartsThanThePictureLayersAllow) {
-  const Bytes sound = test::PackageOf({test::TextBytes("[配置]\r\n图片路径=a.png\r\n"),
-                                       ReadAll(DataPath("template/palette.png")), {}});
-  for (const size_t pictures : {size_t{kMaxPictureLayers}, size_t{kMaxPictureLayers} + 1, size_t{1'000'000}}) {
+  const Bytes sound = test::PackageOf(
+      {test::TextBytes("[配置]\r\n图片路径=a.png\r\n"), ReadAll(DataPath("template/palette.png")), {}});
+  for (const size_t pictures :
+       {size_t{kMaxPictureLayers}, size_t{kMaxPictureLayers} + 1, size_t{1'000'000}}) {
     SCOPED_TRACE(pictures);
     Bytes package = sound;
-    for (size_t i = 0; i < pictures; ++i) package.insert(package.end(), kPackageSeparator.begin(), kPackageSeparator.end());
+    for (size_t i = 0; i < pictures; ++i)
+      package.insert(package.end(), kPackageSeparator.begin(), kPackageSeparator.end());
     for (const PackagePictures which : {PackagePictures::kAll, PackagePictures::kPagesOnly}) {
       const PackageResult<TemplatePackageContents> read = ReadTemplatePackage(package, which);
       if (pictures <= static_cast<size_t>(kMaxPictureLayers)) {
@@ -258,8 +260,9 @@ TEST(PackageOpening, NoMorePartsThanThePictureLayersAllow) {
 }
 
 TEST(PackageOpening, ThePicturesOfPictureLayersHaveOnePixelBudgetCheckedBeforeAnyIsDecoded) {
-  const Bytes sound = test::ScreenGif(16384, 16384);               // decodes
-  const Bytes cut = ReadAll(DataPath("hostile/png-74-bytes-1GiB.png"));  // states 16384 x 16384, then breaks off
+  const Bytes sound = test::ScreenGif(16384, 16384);  // decodes
+  const Bytes cut =
+      ReadAll(DataPath("hostile/png-74-bytes-1GiB.png"));  // states 16384 x 16384, then breaks off
   ASSERT_EQ(LoadPicture(sound).width, 16384);
   ASSERT_TRUE(LoadPicture(cut).empty());
   const struct {
