@@ -29,6 +29,8 @@ struct TitleColumn {
 struct ProgramGlobals {
   // Template document.
   std::vector<std::string> SectionList;  // section names in file order, then text titles inserted since
+  // The section name of each item of the designer's text layer list "文本组合框", item by item.
+  std::vector<std::string> TextLayerSections;
   int32_t BackPageSectionIndex = 0;
   int32_t PictureLayerCount = 0;
   int32_t QrLayerCount = 0;

@@ -7,7 +7,12 @@
 #include "batch/batch_window.h"
 #include "batch/layout_window.h"
 #include "designer/designer_menus.h"
+#include "designer/designer_tools.h"
+#include "designer/text_layers.h"
 #include "designer/designer_window.h"
+#include "designer/picture_layers.h"
+#include "designer/qr_layers.h"
+#include "designer/shape_layers.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -21,6 +26,11 @@ void RegisterWindowHandlers() {
   RegisterTutorialsHandlers();
   RegisterDesignerWindowHandlers();
   RegisterDesignerMenuHandlers();
+  RegisterDesignerToolHandlers();
+  RegisterTextLayerHandlers();
+  RegisterPictureLayerHandlers();
+  RegisterQrLayerHandlers();
+  RegisterShapeLayerHandlers();
   RegisterBatchWindowHandlers();
   RegisterLayoutWindowHandlers();
 }

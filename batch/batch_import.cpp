@@ -5,6 +5,8 @@
 
 #include "app/globals.h"
 #include "batch/batch_session.h"
+#include "batch/layout_settings.h"
+#include "batch/layout_window.h"
 #include "batch/batch_window.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
@@ -40,6 +42,16 @@ bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
     ShowMessageBox(unpacked.error(), kMessageOk, kBatchErrorTitle);
     return false;
   }
+  // A new template starts without page layout, until a layout is saved for
+  // it; a load that cannot switch the old template's layout off is refused.
+  if (!SwitchLayoutOff(GetRunDirectory())) {
+    RemoveFolder(folder);
+    ShowMessageBox("无法写入文件「" + JoinPath(GetRunDirectory(), kLayoutFileName) + "」。", kMessageOk,
+                   kBatchErrorTitle);
+    return false;
+  }
+  // The layout window shows the old template's pages: it closes, saving nothing.
+  CloseOpenLayoutWindow();
   if (!session.templateFolder.empty()) RemoveFolder(session.templateFolder);
   session.templateFolder = folder;
   session.libraryFolder = PictureLibraryForSheet(tablePath);
@@ -66,8 +78,6 @@ bool LoadTemplateForBatch(Control window, const std::string& tablePath) {
   WriteControlProperty(pictureNaming, prop::kComboCurrent, 0);
   WriteControlProperty(fileNaming, prop::kComboCurrent, 0);
   Globals().TemplateLoadedFlag = 1;
-  // A new template starts without page layout, until a layout is saved for it.
-  WriteIniValue(JoinPath(GetRunDirectory(), kLayoutFileName), kConfigSection, kLayoutOnKey, "");
   return true;
 }
 

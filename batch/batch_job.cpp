@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::string_view kFrontSuffix = "前页";
 constexpr std::string_view kBackSuffix = "后页";
-constexpr std::string_view kFrontPageSection = "前页图片";
 
 bool Contains(std::string_view text, std::string_view part) { return FindText(text, part) != -1; }
 
@@ -50,12 +49,14 @@ class BatchRun {
         template_(LoadBatchTemplate(job.templateConfig, job.titleColumns)),
         library_(job.libraryFolder),
         format_(FindImageFormat(job.formatCode)),
-        namer_(job.usedNames, format_ ? format_->extension : "") {
+        namer_(job.usedNames, format_ ? format_->extension : ""),
+        layout_(template_.hasBackPage ? job.layout : std::nullopt) {
     // The page boards keep their picture as background; clearing one starts a page.
     front_.Resize(template_.front.width, template_.front.height);
     front_.SetBackgroundPicture(template_.front);
     back_.Resize(template_.back.width, template_.back.height);
     back_.SetBackgroundPicture(template_.back);
+    if (layout_) sheet_.Resize(PictureSide(layout_->width), PictureSide(layout_->height));
   }
 
   BatchOutcome Run() {
@@ -101,7 +102,6 @@ class BatchRun {
   // Every section of the template in file order, for row r.
   void RenderCopy(const ImportedTable& table, size_t r, const std::string& base,
                   const std::string& copyPart) {
-    layout_ = template_.hasBackPage ? ReadRunLayout(job_.runDirectory) : std::nullopt;
     std::vector<std::string_view> suffixes{""};
     if (template_.hasBackPage && !layout_) suffixes = {kFrontSuffix, kBackSuffix};
     name_ = namer_.BeginCopy(base, copyPart, suffixes);
@@ -160,7 +160,6 @@ class BatchRun {
 
   void FinishFrontPage(const Canvas& page) {
     if (layout_) {
-      sheet_.Resize(PictureSide(layout_->width), PictureSide(layout_->height));
       sheet_.Clear();
       sheet_.DrawPicture(page.Image(), layout_->front.x, layout_->front.y);
     } else {
@@ -211,7 +210,7 @@ class BatchRun {
   const ImageFormat* format_;
   OutputNamer namer_;
   Canvas front_, back_, sheet_;
-  std::optional<RunLayout> layout_;  // of the copy under way
+  const std::optional<LayoutSettings> layout_;  // of a template with a back page
   CopyName name_;                    // of the copy under way
   std::string pictureKeyCell_;       // of the row under way
   std::map<std::string, Picture> rowPictures_;
@@ -267,22 +266,6 @@ std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles) 
   for (const std::string& title : titles)
     columns.push_back({title, static_cast<int32_t>(columns.size() + 1)});
   return columns;
-}
-
-std::optional<RunLayout> ReadRunLayout(const std::string& runDirectory) {
-  const IniDocument type = IniDocument::Load(JoinPath(runDirectory, kLayoutFileName));
-  if (type.Value(kConfigSection, kLayoutOnKey) != "1") return std::nullopt;
-  const IniDocument config = IniDocument::Load(JoinPath(runDirectory, kWorkingTemplateFileName));
-  const auto number = [](const IniDocument& d, std::string_view section, std::string_view key) {
-    return TruncToInt32(ToNumber(d.Value(section, key)));
-  };
-  RunLayout layout;
-  layout.width = number(config, kConfigSection, kLayoutWidthKey);
-  layout.height = number(config, kConfigSection, kLayoutHeightKey);
-  layout.front = {number(type, kFrontPageSection, kPictureXKey),
-                  number(type, kFrontPageSection, kPictureYKey)};
-  layout.back = {number(type, kBackPageSection, kPictureXKey), number(type, kBackPageSection, kPictureYKey)};
-  return layout;
 }
 
 void BatchRunControl::RequestStop() {

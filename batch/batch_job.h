@@ -22,6 +22,7 @@
 
 #include "app/globals.h"
 #include "batch/imported_table.h"
+#include "batch/layout_settings.h"
 #include "platform/image/picture.h"
 #include "template/layer_drawing.h"
 
@@ -65,23 +66,6 @@ BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector
 // in): each title with its column number from 1.
 std::vector<TitleColumn> TitleColumnsOf(const std::vector<std::string>& titles);
 
-// LayoutSettings: "type.ini" in the run directory; [配置] "设置排版" is "1"
-// while a saved layout is in force.
-inline constexpr std::string_view kLayoutFileName = "type.ini";
-inline constexpr std::string_view kLayoutOnKey = "设置排版";
-
-// Where the layout sheet puts a copy's two pages, when page layout is on.
-struct RunLayout {
-  int width = 0;  // "排版宽度" x "排版高度" of the run directory's "config.ini"
-  int height = 0;
-  PointInt32 front;  // "type.ini": [前页图片] and [后页图片] "图片横坐标", "图片纵坐标"
-  PointInt32 back;
-};
-
-// The layout in force: [配置] "设置排版" of "type.ini" in runDirectory is "1";
-// nothing otherwise.
-std::optional<RunLayout> ReadRunLayout(const std::string& runDirectory);
-
 // Everything a run takes from the window and the import, gathered when it starts.
 struct BatchJob {
   std::shared_ptr<const ImportedTable> table;
@@ -92,7 +76,10 @@ struct BatchJob {
   int32_t formatCode = 0;  // ImageFormatCode
   int nameColumn = 0;      // the table column naming the files
   std::string usedNames;   // UsedNameList as the run finds it
-  std::string runDirectory;
+  // The layout in force when the run started (nothing: none), taken once, so
+  // a layout saved during the run changes nothing of it. Only a template with
+  // a back page is laid out.
+  std::optional<LayoutSettings> layout;
 };
 
 // What a run reads from and shows on the window. Each call waits until the

@@ -8,16 +8,20 @@
 #include <utility>
 
 #include "app/click_sound.h"
+#include "app/event_handlers.h"
 #include "app/globals.h"
 #include "app/windows.h"
 #include "batch/batch_import.h"
 #include "batch/batch_session.h"
+#include "batch/layout_settings.h"
 #include "batch/layout_window.h"
 #include "batch/save_image.h"
 #include "platform/canvas/canvas.h"
+#include "platform/ini/ini.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
+#include "template/working_template.h"
 
 namespace tuvexa {
 
@@ -134,15 +138,13 @@ void SwapBatchToggleButtons(const EventArgs& e) {
   }
 }
 
-void IgnoreEvent(const EventArgs&) {}
-
 void ChooseSaveFolder(const EventArgs& e) {
   SetText(C(e.window, "编辑框1"), BrowseForFolder("选择要保存的目录"));
 }
 
 void OpenLayoutFromBatchWindow(const EventArgs&) {
   PlayClickSound();
-  OpenLayoutWindow();
+  ShowLayoutWindow();
 }
 
 void StartBatchCommand(const EventArgs& e) {
@@ -166,7 +168,18 @@ void StartBatchCommand(const EventArgs& e) {
     return;
   }
 
+  // The layout is taken once, here; a layout saved during the run waits for the next one.
+  std::optional<LayoutSettings> layout;
+  if (!ReadIniValue(BatchTemplateConfigPath(), kBackPageSection, kPicturePathKey).empty()) {
+    layout = ReadLayoutInForce(GetRunDirectory());
+    if (layout && !LayoutSizeUsable(*layout)) {
+      ShowMessageBox(kLayoutSizeLostMessage, kMessageOk, kBatchErrorTitle);
+      return;
+    }
+  }
+
   BatchJob job;
+  job.layout = std::move(layout);
   job.table = session.table ? session.table : std::make_shared<const ImportedTable>();
   job.titleColumns = g.TitleColumnList;
   job.templateConfig = BatchTemplateConfigPath();
@@ -182,7 +195,6 @@ void StartBatchCommand(const EventArgs& e) {
     if (job.table->titles[i] == naming) job.nameColumn = static_cast<int>(i);
   }
   job.usedNames = g.UsedNameList;
-  job.runDirectory = GetRunDirectory();
 
   const Control progress = C(window, "进度条1");
   const double copies = ToNumber(Text(C(window, "编辑框2")));
@@ -224,6 +236,7 @@ void RegisterBatchWindowHandlers() {
   RegisterHandler(w, "图形按钮5", Event::Clicked, SwapBatchToggleButtons);
   RegisterHandler(w, "图形按钮9", Event::Clicked, SwapBatchToggleButtons);
   RegisterHandler(w, "图形按钮1", Event::Clicked, ChooseSaveFolder);
+  // Choosing the picture-naming column needs nothing at once.
   RegisterHandler(w, "组合框1", Event::ListItemSelected, IgnoreEvent);
   RegisterHandler(w, "图形按钮10", Event::Clicked, OpenLayoutFromBatchWindow);
   RegisterHandler(w, "图形按钮4", Event::Clicked, StartBatchCommand);

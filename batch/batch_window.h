@@ -8,6 +8,9 @@
 namespace tuvexa {
 
 inline constexpr const char* kBatchErrorTitle = "错误";
+// A start refused because the layout in force has no usable sheet size (it
+// is lost when the designer's new design deletes the "config.ini" keeping it).
+inline constexpr const char* kLayoutSizeLostMessage = "排版尺寸无效，请重新设置排版！";
 
 // Binds the batch window's handlers (once, at start-up).
 void RegisterBatchWindowHandlers();
@@ -32,14 +35,14 @@ void FollowSettingsPanel(const EventArgs& e);
 // "图形按钮5" (pause) and "图形按钮9" (resume) stand at one place and exchange
 // each other; pause holds the run before its next row copy, resume lets it go on.
 void SwapBatchToggleButtons(const EventArgs& e);
-// "组合框1": choosing the picture-naming column needs nothing at once.
-void IgnoreEvent(const EventArgs& e);
 // "图形按钮1": the output folder.
 void ChooseSaveFolder(const EventArgs& e);
-// "图形按钮10": the layout window, without closing the batch window.
+// "图形按钮10": the layout window, without closing the batch window; a
+// second click activates the open one.
 void OpenLayoutFromBatchWindow(const EventArgs& e);
 // "图形按钮4": refuses without a table, a template or a writable output
-// folder, else starts the worker. Ignored while a run is under way.
+// folder, or when the layout in force has no usable sheet size; else takes
+// the layout in force and starts the worker. Ignored while a run is under way.
 void StartBatchCommand(const EventArgs& e);
 // "图形按钮6": asks the run to stop before its next row copy.
 void StopBatchCommand(const EventArgs& e);

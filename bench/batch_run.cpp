@@ -164,8 +164,6 @@ int main(int argc, char** argv) {
   const std::string work = GetTempDirectory();
   BatchJob job;
   job.formatCode = kImageFormatJpeg;
-  job.runDirectory = work + "run";
-  MakeDirectory(job.runDirectory);
   std::shared_ptr<ImportedTable> table;
   if (argc == 3) {
     const auto unpacked = UnpackTemplatePackage(argv[1], work + "template", PackagePictures::kPagesOnly);

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/windows.h"
+#include "designer/designer_tools.h"
 #include "designer/designer_window.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
@@ -16,7 +17,7 @@ namespace tuvexa {
 
 namespace d = designer;
 
-const std::array<DesignerHotkey, 11> kDesignerHotkeys = {{
+const std::array<DesignerHotkey, 14> kDesignerHotkeys = {{
     {kModAlt, 'F', nullptr, d::kFileMenu},
     {kModCtrl, 'O', d::kOpenTemplateItem, nullptr},
     {kModCtrl, 'N', d::kNewPictureItem, nullptr},
@@ -28,6 +29,9 @@ const std::array<DesignerHotkey, 11> kDesignerHotkeys = {{
     {kModCtrl, 'Q', d::kDeleteBackPageItem, nullptr},
     {kModCtrl, 'Z', d::kDesignFrontPageItem, nullptr},
     {kModCtrl, 'X', d::kDesignBackPageItem, nullptr},
+    {kModAlt, 'T', nullptr, nullptr, d::kTextTool},
+    {kModAlt, 'P', nullptr, nullptr, d::kPictureTool},
+    {kModAlt, 'M', nullptr, nullptr, d::kQrTool},
 }};
 
 namespace {
@@ -99,7 +103,14 @@ void StartDesignerSession(const EventArgs& e) {
 
   const std::string file = WorkingTemplatePath();
   if (FileExists(file)) {
-    if (ShowMessageBox(kResumeQuestion, kMessageYesNo) == kAnswerYes) {
+    bool resume = ShowMessageBox(kResumeQuestion, kMessageYesNo) == kAnswerYes;
+    if (!resume && !RemoveFile(file)) {
+      // The last design stays: the screen shows what the file holds, so that
+      // nothing unseen is saved with the next template.
+      ShowMessageBox("无法删除上次设计的工作模板「" + file + "」，将继续编辑上次设计。", kMessageIconError, "错误");
+      resume = true;
+    }
+    if (resume) {
       DrawFrontPageDesign();
       SetEnabled(C(d::kInsertBackPageItem), true);
       SetEnabled(C(d::kReplaceFrontPageItem), true);
@@ -108,7 +119,6 @@ void StartDesignerSession(const EventArgs& e) {
         SetEnabled(C(d::kDeleteBackPageItem), true);
       }
     } else {
-      RemoveFile(file);  // when it cannot be removed, the next start asks again
       g.PictureLayerCount = 0;
       g.QrLayerCount = 0;
       g.ShapeLayerCount = 0;
@@ -131,6 +141,10 @@ void DispatchDesignerHotkey(const EventArgs& e) {
     const DesignerHotkey& hotkey = kDesignerHotkeys[i];
     if (hotkey.popupMenu) {
       PopupDesignerMenu(e.window, hotkey.popupMenu);
+    } else if (hotkey.toolButton) {
+      // As a click on the button: nothing while it is disabled.
+      const DesignerTool* tool = LayerToolByButton(hotkey.toolButton);
+      if (tool && Enabled(FindControl(e.window, hotkey.toolButton))) SelectLayerTool(e.window, *tool);
     } else if (Enabled(FindControl(e.window, hotkey.menuItem))) {
       CommandOf(hotkey.menuItem)();
     }

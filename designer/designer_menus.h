@@ -8,9 +8,11 @@
 // window) and reach the hidden label "标签1" as its Feedback event:
 //   Alt+F menu "文件", Ctrl+O "打开模板", Ctrl+N "新建图片", Ctrl+M "新建图层",
 //   Ctrl+S "保存模板", Alt+E menu "编辑", Ctrl+H "更换前页", Ctrl+W
-//   "插入/更新后页", Ctrl+Q "删除后页", Ctrl+Z "设计前页", Ctrl+X "设计后页".
-// A command's hotkey does nothing while its menu item is disabled, and no
-// hotkey or menu does anything while a template command runs.
+//   "插入/更新后页", Ctrl+Q "删除后页", Ctrl+Z "设计前页", Ctrl+X "设计后页",
+//   Alt+T the text tool, Alt+P the picture tool, Alt+M the QR tool.
+// A command's hotkey does nothing while its menu item is disabled, a tool's
+// while its button is disabled (a placement rectangle is up), and no hotkey or
+// menu does anything while a template command runs.
 
 #include <array>
 #include <string_view>
@@ -26,8 +28,9 @@ struct DesignerHotkey {
   char key;               // the upper-case letter
   const char* menuItem;   // the menu item whose command it runs, or nullptr
   const char* popupMenu;  // the menu it pops up, or nullptr
+  const char* toolButton = nullptr;  // the tool button it clicks, or nullptr
 };
-extern const std::array<DesignerHotkey, 11> kDesignerHotkeys;
+extern const std::array<DesignerHotkey, 14> kDesignerHotkeys;
 
 // "开发者界面" Created: the hover hints of the tool buttons and input boxes,
 // the layer counters from "config.ini", the rulers.

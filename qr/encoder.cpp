@@ -31,6 +31,11 @@ constexpr std::size_t kMaxContentBytes = 7089;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The ECI mode indicator and the assignment number of UTF-8.
+constexpr uint32_t kEciModeBits = 7;
+constexpr uint32_t kUtf8EciAssignment = 26;
+constexpr int32_t kEciBits = 4 + 8;
+
 [[noreturn]] void RaiseTooLong() { RaiseQrError(kClassName, "初始化二维码", ""); }
 
 struct 块对类 {
@@ -41,17 +46,7 @@ struct 块对类 {
 }  // namespace
 
 void 编码类::编码(std::string_view content, const 容错级别类& level, 二维码类& target, int32_t forcedMask) {
-  位向量类 dataBits;
-  PlanSymbol(content, level, target, dataBits);
-  const 模式类& mode = target.GetMode();
-
-  位向量类 bits;
-  AppendModeInfo(mode, bits);
-  // In byte mode the count is of bytes; the other modes have one byte per character.
-  追加长度信息(static_cast<int32_t>(content.size()), target.GetQrVersion(), mode, bits);
-  bits.AppendBitVector(dataBits);
-  结束数据位(target.GetNumDataBytes(), bits);
-
+  const 位向量类 bits = BuildDataCodewords(content, level, target);
   const 位向量类 finalBits =
       交错容错字节(bits, target.GetNumTotalBytes(), target.GetNumDataBytes(), target.GetNumRsBlocks());
   字节矩阵类 matrix(target.GetMatrixWidth(), target.GetMatrixWidth());
@@ -71,7 +66,32 @@ void 编码类::PlanSymbol(std::string_view content, const 容错级别类& leve
   if (content.size() > kMaxContentBytes) RaiseTooLong();
   const 模式类 mode = ChooseMode(content);
   AppendBytes(content, mode, dataBits);
-  初始化二维码(dataBits.GetSizeInBytes(), level, mode, target);
+  初始化二维码(dataBits.GetSizeInBytes(), level, mode, target, NeedsUtf8Eci(content));
+}
+
+位向量类 编码类::BuildDataCodewords(std::string_view content, const 容错级别类& level, 二维码类& target) {
+  位向量类 dataBits;
+  PlanSymbol(content, level, target, dataBits);
+  const 模式类& mode = target.GetMode();
+
+  位向量类 bits;
+  if (NeedsUtf8Eci(content)) AppendUtf8Eci(bits);
+  AppendModeInfo(mode, bits);
+  // In byte mode the count is of bytes; the other modes have one byte per character.
+  追加长度信息(static_cast<int32_t>(content.size()), target.GetQrVersion(), mode, bits);
+  bits.AppendBitVector(dataBits);
+  结束数据位(target.GetNumDataBytes(), bits);
+  return bits;
+}
+
+bool 编码类::NeedsUtf8Eci(std::string_view content) {
+  return std::any_of(content.begin(), content.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void 编码类::AppendUtf8Eci(位向量类& bits) {
+  bits.AppendBits(kEciModeBits, 4);
+  bits.AppendBits(kUtf8EciAssignment, 8);
 }
 
 模式类 编码类::ChooseMode(std::string_view content) {
@@ -145,7 +165,8 @@ void 编码类::追加长度信息(int32_t count, int32_t version, const 模式�
   bits.AppendBits(static_cast<uint32_t>(count), width);
 }
 
-void 编码类::初始化二维码(int32_t inputBytes, const 容错级别类& level, const 模式类& mode, 二维码类& target) {
+void 编码类::初始化二维码(int32_t inputBytes, const 容错级别类& level, const 模式类& mode, 二维码类& target,
+                          bool utf8Eci) {
   target.SetEcLevel(level);
   target.SetMode(mode);
   for (const 版本类& version : QrVersionList) {
@@ -153,7 +174,12 @@ void 编码类::初始化二维码(int32_t inputBytes, const 容错级别类& le
     const int32_t total = version.GetTotalCodewords();
     const int32_t ec = blocks.GetTotalEcCodewords();
     const int32_t data = total - ec;
-    if (data >= inputBytes + 3) {
+    // Without an ECI the header and terminator take at most 24 bits. With
+    // it the ECI, mode indicator and count fill whole bytes; the terminator
+    // then fits wherever the stream leaves room and is left out where not.
+    const int32_t headerBytes =
+        utf8Eci ? (kEciBits + 4 + mode.GetCharacterCountBits(version.GetVersionNumber()) + 7) / 8 : 3;
+    if (data >= inputBytes + headerBytes) {
       target.SetQrVersion(version.GetVersionNumber());
       target.SetNumTotalBytes(total);
       target.SetNumDataBytes(data);

@@ -7,8 +7,8 @@
 // to leave the layer out of its page.
 //
 // content is UTF-8 and is encoded as it is, blanks included; byte mode carries
-// its UTF-8 bytes. level is "L", "M", "Q" or "H" in either case; std::nullopt
-// means "L". Failures:
+// its UTF-8 bytes, declared as UTF-8 when any of them is outside ASCII. level
+// is "L", "M", "Q" or "H" in either case; std::nullopt means "L". Failures:
 //   blank content (nothing but spaces and U+3000):  "二维码模块", "编码", "没有编码内容"
 //   any other level text, the empty one included:   "二维码模块", "创建二维码",
 //                                                    "容错等级必须为L、M、Q、H四个之一。"

@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libgif-dev libtiff-dev
   libgsf-1-dev libasound2-dev
   fonts-wqy-microhei fonts-noto-cjk fontconfig xdg-utils

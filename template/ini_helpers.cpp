@@ -87,33 +87,4 @@ bool DeleteIniSection(const std::string& path, std::string_view section) {
   return true;
 }
 
-std::string BackPageTail(std::string_view templateText) {
-  if (const size_t p = templateText.rfind("\n" + std::string(kBackPageHeader)); p != std::string_view::npos) {
-    return std::string(templateText.substr(p + 1));
-  }
-  if (templateText.starts_with(kBackPageHeader)) return std::string(templateText);
-  return std::string(kBackPageHeader);
-}
-
-std::optional<std::string> CutBackPageTail(const std::string& path) {
-  if (!FileExists(path)) return std::string(kBackPageHeader);
-  auto text = IniText::Load(path);
-  if (!text) return std::nullopt;
-  for (size_t i = text->LineCount(); i-- > 0;) {
-    if (!text->Line(i).starts_with(kBackPageHeader)) continue;
-    std::string tail = text->TextFrom(i);
-    text->EraseLines(i, text->LineCount() - i);
-    if (!text->Save(path)) return std::nullopt;
-    return tail;
-  }
-  return std::string(kBackPageHeader);
-}
-
-bool AppendBackPageTail(const std::string& path, std::string_view tail) {
-  auto text = IniText::Load(path);
-  if (!text) return false;
-  text->Append(tail);
-  return text->Save(path);
-}
-
 }  // namespace tuvexa

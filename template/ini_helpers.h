@@ -57,20 +57,4 @@ bool DeleteIniKey(const std::string& path, std::string_view section, std::string
 // False, with the file unchanged, when it cannot be read or written.
 bool DeleteIniSection(const std::string& path, std::string_view section);
 
-// The back page's part of a working template's text: from the start of its
-// last line that starts with "[后页图片]" to the end; "[后页图片]" alone when no
-// line does.
-std::string BackPageTail(std::string_view templateText);
-
-// Cuts BackPageTail off the end of the working template at path and gives it
-// back. When the file holds no such line (or does not exist) it is left as it
-// is and the tail is "[后页图片]". nullopt, with the file unchanged, when the
-// file cannot be read or written.
-std::optional<std::string> CutBackPageTail(const std::string& path);
-
-// Appends a tail given by CutBackPageTail to the end of the file at path (its
-// last line gets CR LF first when it has none), creating the file when it is
-// missing. False, with the file unchanged, when it cannot be read or written.
-bool AppendBackPageTail(const std::string& path, std::string_view tail);
-
 }  // namespace tuvexa

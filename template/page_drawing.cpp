@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/designer_names.h"
 #include "app/globals.h"
 #include "app/windows.h"
-#include "designer/designer_window.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "template/layer_drawing.h"
-#include "template/ruler.h"
+#include "template/page_viewport.h"
 #include "template/working_template.h"
 
 namespace tuvexa {
@@ -22,18 +22,6 @@ namespace {
 
 namespace d = designer;
 
-// The viewport is doubled in height for a page higher than this, and in
-// width for one wider than that.
-constexpr int kTallPage = 700;
-constexpr int kWidePage = 1150;
-// Added to the centred viewport's top and left, and to the vertical scroll
-// maximum; added to the horizontal scroll maximum; added to both maxima.
-constexpr double kViewportOffset = 99;
-constexpr double kHorizontalScrollExtra = 70;
-constexpr double kScrollMargin = 30;
-
-constexpr Colour kRulerBackground = RgbColour(48, 48, 48);
-constexpr Colour kRulerInk = RgbColour(105, 105, 105);
 constexpr Colour kBlankPageColour = RgbColour(255, 255, 255);
 
 bool Contains(std::string_view name, std::string_view word) {
@@ -44,20 +32,6 @@ bool Contains(std::string_view name, std::string_view word) {
 int Trunc(double v) { return TruncToInt32(v); }
 
 int BoundedSide(std::string_view text) { return std::clamp(Trunc(ToNumber(text)), 0, kMaxPictureSide); }
-
-// One direction of the viewport: across (left, width) or down (top, height).
-struct Axis {
-  int place;           // prop::kLeft or prop::kTop
-  int side;            // prop::kWidth or prop::kHeight
-  int limit;           // the page side above which the viewport doubles
-  double scrollExtra;  // added to the viewport's side in the scroll maximum
-  const char* ruler;
-  const char* bar;
-};
-constexpr Axis kAcross{prop::kLeft,  prop::kWidth,           kWidePage, kHorizontalScrollExtra,
-                       d::kTopRuler, d::kHorizontalScrollBar};
-constexpr Axis kDown{prop::kTop,      prop::kHeight, kTallPage,
-                     kViewportOffset, d::kLeftRuler, d::kVerticalScrollBar};
 
 // One drawing of a page. The working template is read once, when the drawing
 // starts: nothing writes it while a page is drawn.
@@ -157,36 +131,12 @@ class PageDrawing {
   }
 
   // The viewport doubles across a page wider than 1150 and down one higher
-  // than 700, with the canvas centred in it, its ruler along it and its
-  // scroll bar shown; a smaller page leaves all of that as it is. The rulers
-  // are drawn afresh either way.
+  // than 700; a smaller page leaves it as it is. The rulers are drawn afresh
+  // either way.
   void LayOutViewport() {
-    GrowViewport(kDown);
-    GrowViewport(kAcross);
+    GrowPageViewport(window_, PageAxis::kDown);
+    GrowPageViewport(window_, PageAxis::kAcross);
     DrawPageRulers(window_);
-  }
-
-  void GrowViewport(const Axis& axis) {
-    auto get = [](Control c, int index) { return static_cast<int>(ReadControlProperty(c, index).AsInt()); };
-    const int page = get(board_, axis.side);
-    if (page <= axis.limit) return;
-    const Control viewport = C(d::kViewport);
-    WriteControlProperty(viewport, axis.side, 2 * page);
-    const double side = get(viewport, axis.side);
-    const double windowSide = get(window_, axis.side);
-    WriteControlProperty(viewport, axis.place, Trunc((windowSide - side) / 2 + kViewportOffset));
-    const Control ruler = C(axis.ruler);
-    WriteControlProperty(ruler, axis.place, get(viewport, axis.place));
-    WriteControlProperty(ruler, axis.side, get(viewport, axis.side));
-    WriteControlProperty(board_, axis.place, Trunc((side - page) / 2));
-    ShowScrollBar(C(axis.bar), side + axis.scrollExtra - windowSide + kScrollMargin);
-  }
-
-  static void ShowScrollBar(Control bar, double maximum) {
-    SetVisible(bar, true);
-    WriteControlProperty(bar, prop::kScrollMaximum, Trunc(maximum));
-    const double readBack = static_cast<double>(ReadControlProperty(bar, prop::kScrollMaximum).AsInt());
-    WriteControlProperty(bar, prop::kScrollPosition, Trunc(readBack / 2));
   }
 
   // The text pane's font: "字体名称" and "字体大小" of "配置", or "微软雅黑", 12
@@ -210,6 +160,10 @@ class PageDrawing {
     const Control qr = C(d::kQrLayerList);
     const Control shape = C(d::kShapeLayerList);
     for (Control list : {text, picture, qr, shape}) ComboClear(list);
+    // The text layers' section names stay beside their items: an item's text
+    // cannot tell its title when the title holds the "：" it is joined with.
+    std::vector<std::string>& textSections = Globals().TextLayerSections;
+    textSections.clear();
     for (const std::string& entry : Globals().SectionList) {
       if (entry == kConfigSection) continue;
       const bool isPicture = Contains(entry, kPictureSectionPrefix);
@@ -217,6 +171,7 @@ class PageDrawing {
       const bool isShape = Contains(entry, kShapeSectionPrefix);
       if (entry != kBackPageSection && !isPicture && !isQr && !isShape) {
         ComboAddItem(text, entry + "：" + document_.Value(entry, kTextContentKey));
+        textSections.push_back(entry);
       }
       if (isPicture) ComboAddItem(picture, entry);
       if (isQr) ComboAddItem(qr, entry);
@@ -257,12 +212,9 @@ class PageDrawing {
 
 std::string WorkingTemplatePath() { return JoinPath(GetRunDirectory(), kWorkingTemplateFileName); }
 
-void DrawPageRulers(Control designerWindow) {
-  const Control viewport = FindControl(designerWindow, d::kViewport);
-  DrawRuler(BoardCanvas(FindControl(designerWindow, d::kTopRuler)), 0, Width(viewport), 0, kRulerBackground,
-            kRulerInk, kRulerInk);
-  DrawRuler(BoardCanvas(FindControl(designerWindow, d::kLeftRuler)), 1, Height(viewport), 0, kRulerBackground,
-            kRulerInk, kRulerInk);
+void DrawPageRulers(Control window) {
+  DrawPageRuler(window, PageAxis::kAcross);
+  DrawPageRuler(window, PageAxis::kDown);
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // directory) on the designer's page canvas "画板1", with the designer window
 // brought in line with it: the canvas sized to its page picture, the viewport
 // "图片框3" with its scroll bars and rulers, the text pane's font, the
-// program-wide SectionList, the four layer lists, the delete buttons of the
+// program-wide SectionList, the four layer lists (with TextLayerSections, the
+// section name of each text layer item), the delete buttons of the
 // layers drawn and the menu items that tell which page is shown ("设计前页"
 // disabled: the front page; "设计后页" disabled: the back page).
 //
@@ -41,9 +42,8 @@ void DrawFrontPageDesign();
 void DrawBackPageDesign();
 
 // Draws the rulers "上标尺" (horizontal) and "下标尺" (vertical) over the
-// viewport's width and height, labels from 0, on RGB(48, 48, 48) with lines
-// and labels in RGB(105, 105, 105).
-void DrawPageRulers(Control designerWindow);
+// viewport's width and height (DrawPageRuler of template/page_viewport.h).
+void DrawPageRulers(Control window);
 
 // The text pane's font when "配置" stores none, and at the designer's start.
 inline constexpr const char* kDefaultTextPaneFontName = "微软雅黑";

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/designer_names.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "app/windows.h"
-#include "designer/designer_window.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sheet/xls_writer.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "template/ini_helpers.h"
+#include "template/layer_editing.h"
 #include "template/package.h"
 #include "template/page_drawing.h"
 #include "template/working_template.h"
@@ -426,7 +427,7 @@ void LoadLayerCounters() {
 bool StartWorkingTemplate() {
   const std::string file = WorkingTemplatePath();
   if (FileExists(file)) return true;
-  return WriteIniValue(file, kConfigSection, kPicturePathKey, "");
+  return NewWorkingTemplateText().Save(file);
 }
 
 }  // namespace tuvexa

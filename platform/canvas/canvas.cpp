@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "platform/canvas/fonts.h"
 #include "platform/image/bmp.h"
@@ -281,8 +282,10 @@ int Canvas::Height() const { return state_->image.height; }
 void Canvas::Resize(int width, int height) {
   State& s = *state_;
   if (width == s.image.width && height == s.image.height) return;
-  Picture old = std::move(s.image);
-  s.image = Picture(width, height);
+  // The new image is had first: when memory for it cannot be had
+  // (std::bad_alloc), the board stays as it was.
+  Picture fresh(width, height);
+  Picture old = std::exchange(s.image, std::move(fresh));
   s.Rewrap();
   s.FillBackground();
   const int w = std::min(old.width, s.image.width);

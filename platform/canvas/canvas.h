@@ -49,7 +49,8 @@ class Canvas {
   int Width() const;
   int Height() const;
   // Changes the board's size; what is drawn stays at the top left, new area
-  // shows the background.
+  // shows the background. Throws std::bad_alloc, changing nothing, when the
+  // memory for the new size cannot be had.
   void Resize(int width, int height);
 
   Colour BackgroundColour() const;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -25,11 +23,19 @@ inline constexpr Colour ColourFromArgb(Argb p) {
   return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
-// The pixels of a picture, in memory from calloc: every pixel is 0 until it
-// is written, and a large block comes straight from the system as pages that
-// cost memory only once something is written on them. So a decoder can make
-// a picture of the size a header states and fill it as the data arrive: a
-// file whose data run out early costs what it held, not what it claimed.
+// The pixels of a picture. Zeroed pixels come from calloc: every pixel is 0
+// until it is written, and a large block comes straight from the system as
+// pages that cost memory only once something is written on them. So a
+// decoder can make a picture of the size a header states and fill it as the
+// data arrive: a file whose data run out early costs what it held, not what
+// it claimed. Pixels of one colour, or copied, are written whole at once
+// anyway and come from operator new like any other object.
+// Gives a block of Pixels back the way it was had.
+struct PixelRelease {
+  bool fromCalloc = false;
+  void operator()(Argb* p) const noexcept;
+};
+
 class Pixels {
  public:
   using value_type = Argb;
@@ -39,11 +45,11 @@ class Pixels {
 
   Pixels() = default;
   // n pixels of 0, not one of them written.
-  explicit Pixels(std::size_t n) : data_(Allocate(n)), size_(n) {}
-  Pixels(std::size_t n, Argb fill) : Pixels(n) {
-    if (fill != 0) std::fill_n(data_.get(), n, fill);
+  explicit Pixels(std::size_t n) : data_(ZeroedBlock(n)), size_(n) {}
+  Pixels(std::size_t n, Argb fill) : data_(Block(n)), size_(n) { std::fill_n(data_.get(), n, fill); }
+  Pixels(const Pixels& other) : data_(Block(other.size_)), size_(other.size_) {
+    std::copy_n(other.begin(), size_, data_.get());
   }
-  Pixels(const Pixels& other) : Pixels(other.size_) { std::copy_n(other.begin(), size_, data_.get()); }
   Pixels(Pixels&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
   Pixels& operator=(const Pixels& other) {
     if (this != &other) *this = Pixels(other);
@@ -71,17 +77,14 @@ class Pixels {
   }
 
  private:
-  struct Free {
-    void operator()(Argb* p) const noexcept { std::free(p); }
-  };
-  static Argb* Allocate(std::size_t n) {
-    if (n == 0) return nullptr;
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(Argb)) throw std::bad_array_new_length();
-    if (void* p = std::calloc(n, sizeof(Argb))) return static_cast<Argb*>(p);
-    throw std::bad_alloc();
-  }
+  using Release = PixelRelease;
+  using Holder = std::unique_ptr<Argb[], Release>;
 
-  std::unique_ptr<Argb[], Free> data_;
+  // n pixels from operator new, and n pixels of 0 from calloc (none for 0).
+  static Holder Block(std::size_t n);
+  static Holder ZeroedBlock(std::size_t n);
+
+  Holder data_;
   std::size_t size_ = 0;
 };
 

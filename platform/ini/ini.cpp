@@ -385,6 +385,32 @@ void IniText::EraseLines(size_t first, size_t count) {
   for (size_t i = first; i < starts_.size(); ++i) starts_[i] -= to - from;
 }
 
+IniText IniText::ExtractLines(size_t first, size_t count) {
+  if (first >= starts_.size()) return IniText();
+  count = std::min(count, starts_.size() - first);
+  const size_t from = starts_[first];
+  const size_t to = first + count < starts_.size() ? starts_[first + count] : bytes_.size();
+  IniText out(bytes_.substr(from, to - from));
+  EraseLines(first, count);
+  return out;
+}
+
+void IniText::InsertLines(size_t at, IniText more) {
+  if (more.starts_.empty()) return;
+  at = std::min(at, starts_.size());
+  if (at == starts_.size()) {
+    EndLastLine();  // the line before them
+  } else {
+    more.EndLastLine();  // a line follows them
+  }
+  const size_t offset = at < starts_.size() ? starts_[at] : bytes_.size();
+  const size_t added = more.bytes_.size();
+  bytes_.insert(offset, more.bytes_);
+  for (size_t i = at; i < starts_.size(); ++i) starts_[i] += added;
+  for (size_t& start : more.starts_) start += offset;
+  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(at), more.starts_.begin(), more.starts_.end());
+}
+
 std::string IniText::TextFrom(size_t first) const {
   std::string out;
   for (size_t i = first; i < starts_.size(); ++i) {
@@ -396,13 +422,7 @@ std::string IniText::TextFrom(size_t first) const {
   return out;
 }
 
-void IniText::Append(std::string_view utf8) {
-  if (utf8.empty()) return;
-  EndLastLine();
-  const size_t from = bytes_.size();
-  bytes_ += ToGbk(utf8);
-  IndexFrom(from);
-}
+void IniText::Append(std::string_view utf8) { InsertLines(starts_.size(), IniText(ToGbk(utf8))); }
 
 bool IniText::Save(const std::string& path) const { return WriteFileBytes(path, std::string_view(bytes_)); }
 

@@ -120,7 +120,8 @@ class IniText {
   static std::optional<IniText> Load(const std::string& path);
 
   size_t LineCount() const { return starts_.size(); }
-  // UTF-8 text of a line, without its line end.
+  // UTF-8 text of a line, without its line end: a new string at every call
+  // (keep it while a ParseIniLine of it is in use).
   std::string Line(size_t i) const;
   // The line of the first header of section (matched as the INI functions
   // match names), or npos.
@@ -140,6 +141,13 @@ class IniText {
   bool SetValues(std::span<const IniWrite> writes);
   // Removes count lines from first, each with its line end.
   void EraseLines(size_t first, size_t count);
+  // Removes count lines from first and gives them back, bytes and line ends
+  // as they were.
+  IniText ExtractLines(size_t first, size_t count);
+  // Puts the lines of more before line at (at the end for at >= LineCount()).
+  // The line before them, and their own last line when a line follows, get
+  // CR LF when they have no line end; every other byte is kept.
+  void InsertLines(size_t at, IniText more);
   // UTF-8 text of the lines from first to the end, with their line ends.
   std::string TextFrom(size_t first) const;
   // Appends UTF-8 text after the last line, which gets CR LF first when it has

@@ -16,7 +16,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -935,6 +938,20 @@ class QtView : public QObject, public ui::View {
 
 QtView* g_view = nullptr;
 
+// Qt's own Chinese texts, except the font style names: the font dialog finds
+// a font's style among the fonts' own (English) style names by the name
+// QFontDatabase gives it, so a translated "粗体" would never match "Bold" and
+// a bold font would come back regular.
+class QtChineseTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override {
+    if (qstrcmp(context, "QFontDatabase") == 0) return {};
+    return QTranslator::translate(context, sourceText, disambiguation, n);
+  }
+};
+
 void EnsureApplication() {
   if (QApplication::instance()) return;
   static int argc = 1;
@@ -942,6 +959,14 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program speaks Chinese whatever the system's locale, and so do Qt's
+  // own texts: the buttons of message boxes (是/否) and the file, folder, font
+  // and colour dialogs.
+  auto* translator = new QtChineseTexts(qApp);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
 }
 
 void StartWithView(bool testClock) {

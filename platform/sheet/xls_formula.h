@@ -37,7 +37,8 @@ struct XlsValue {
 // recalculate would show it. Sound tables of tens of thousands of rows stay far
 // below both figures.
 //
-// Steps: tokens read and cells looked up, over all of a workbook's formulas.
+// Steps: tokens read and cells looked up, over all of a workbook's formulas
+// (about 16.8 million).
 inline constexpr uint64_t kFormulaStepBudget = uint64_t{1} << 24;
 // Text bytes: bytes of text that joins (&) read and make, and that numbers read
 // from texts take, over all of a workbook's formulas (64 MiB).

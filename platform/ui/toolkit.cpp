@@ -57,6 +57,7 @@ struct ControlRec {
   uint64_t focus = 0;
   bool everActivated = false;
   bool closing = false;
+  bool building = false;  // its form is being applied: its controls raise nothing yet
   std::unordered_map<std::string, uint64_t> byName;
 };
 
@@ -421,7 +422,7 @@ void Raise(ControlRec* r, Event event, EventArgs args) {
   State& s = S();
   if (!r) return;
   ControlRec* w = RecId(r->window);
-  if (!w) return;
+  if (!w || w->building) return;
   const std::string name = r->kind == ControlKind::Window ? std::string() : r->name;
   auto it = s.handlers.find({w->formName, name, event});
   if (it == s.handlers.end()) return;
@@ -881,6 +882,7 @@ Control LoadFormWindow(const std::string& formName) {
       w = r;
       w->formName = formName;
       w->window = w->id;
+      w->building = true;
     } else {
       r->window = w->id;
       r->parent = w->id;
@@ -909,6 +911,7 @@ Control LoadFormWindow(const std::string& formName) {
     if (r->kind == ControlKind::Board && r->canvas) ui::BoardClear(*r->canvas);
   }
   s.windows.push_back(w->id);
+  w->building = false;
   const Control window{w->id};
   ui::Raise(w, Event::Created, {});
   if (!ui::Rec(window)) return window;  // closed by its own Created handler
@@ -1146,6 +1149,8 @@ int64_t GetWindowHandle(Control c) { return Rec(c) ? static_cast<int64_t>(c.id) 
 Control ControlFromHandle(int64_t handle) { return Control{static_cast<uint64_t>(handle)}; }
 
 std::string ControlName(Control c) { return ui::NameOf(c); }
+
+Control ParentControl(Control c) { return ui::ParentOf(c); }
 
 // ---- Combo boxes and lists -----------------------------------------------------------
 
@@ -1636,6 +1641,12 @@ void InputScroll(Control bar, int position) {
 }
 
 void InputCloseWindow(Control window) { CloseFormWindow(window); }
+
+void ActivateWindow(Control window) {
+  ui::CheckThread("ActivateWindow");
+  const ui::ControlRec* r = Rec(window);
+  if (r && r->kind == ControlKind::Window) ui::ActivateWindowNow(window.id);
+}
 
 void InputWindowActivated(Control window, bool active) {
   ui::CheckThread("InputWindowActivated");

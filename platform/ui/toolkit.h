@@ -54,7 +54,8 @@ void RegisterForm(const std::string& text);
 
 // ---- Windows ---------------------------------------------------------------
 
-// Builds the window of the form named `formName` with all its controls, raises
+// Builds the window of the form named `formName` with all its controls (the
+// form's texts raise no TextChanged: Created is the window's first event), raises
 // its Created event, shows it and makes it the active window (FirstActivated
 // follows from the message loop). Not modal, no owner. A form that does not
 // exist or does not parse is a programming fault: it throws std::runtime_error.
@@ -68,8 +69,14 @@ Control FindControl(Control window, const std::string& name);
 Control FindControl(const std::string& formName, const std::string& name);
 // The control's name in its form (the form name for a window).
 std::string ControlName(Control c);
+// The container a control lies in (its window for a top-level control); none
+// for a window.
+Control ParentControl(Control c);
 std::vector<Control> OpenWindows();
 Control ActiveWindow();
+// Makes an open window the active window and brings it to the front (a
+// window activated for the first time raises FirstActivated).
+void ActivateWindow(Control window);
 bool IsOpen(Control c);
 
 // ---- Properties --------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/toolkit.h"
 #include "tests/batch/batch_test_util.h"
+#include "tests/support/qr_decode.h"
 #include "tests/support/write_failure.h"
 
 namespace tuvexa {
@@ -64,8 +65,7 @@ class BatchJobTest : public ::testing::Test {
     MakeDirectory(out_);
     job_.outputFolder = out_;
     job_.formatCode = 5;  // png: pixels as drawn
-    job_.runDirectory = dir_.file("run");
-    MakeDirectory(job_.runDirectory);
+    MakeDirectory(run_);
   }
   // One text column per title; rows of cells.
   void Table(const Names& titles, const std::vector<Names>& rows) {
@@ -91,6 +91,7 @@ class BatchJobTest : public ::testing::Test {
 
   test::TempDir dir_;
   std::string out_ = dir_.file("out");
+  std::string run_ = dir_.file("run");  // where the layout window keeps LayoutSettings
   test::TemplateMaker template_{dir_.file("design")};
   BatchJob job_;
   Recorder recorder_;
@@ -189,14 +190,15 @@ TEST_F(BatchJobTest, ALayoutPutsBothPagesOnOneSheet) {
   job_.templateConfig = template_.Config();
   Table({"姓名"}, {{"X"}});
   recorder_.copies = 2;
-  const std::string type = job_.runDirectory + "/type.ini";
+  const std::string type = run_ + "/type.ini";
   WriteIniValue(type, "配置", "设置排版", "1");
   WriteIniValue(type, "前页图片", "图片横坐标", "10");
   WriteIniValue(type, "前页图片", "图片纵坐标", "20");
   WriteIniValue(type, "后页图片", "图片横坐标", "150");
   WriteIniValue(type, "后页图片", "图片纵坐标", "100");
-  WriteIniValue(job_.runDirectory + "/config.ini", "配置", "排版宽度", "300");
-  WriteIniValue(job_.runDirectory + "/config.ini", "配置", "排版高度", "200");
+  WriteIniValue(run_ + "/config.ini", "配置", "排版宽度", "300");
+  WriteIniValue(run_ + "/config.ini", "配置", "排版高度", "200");
+  job_.layout = ReadLayoutInForce(run_);  // as the window takes it when the run starts
   Run();
   EXPECT_EQ(test::FilesIn(out_), (Names{"X1第2张.png", "X第1张.png"}));
   // The front page is placed without a status of its own.
@@ -216,8 +218,9 @@ TEST_F(BatchJobTest, TheLayoutFlagLeavesAOnePageTemplateAlone) {
   template_.Front(50, 40, kRed);
   job_.templateConfig = template_.Config();
   Table({"姓名"}, {{"X"}});
-  WriteIniValue(job_.runDirectory + "/type.ini", "配置", "设置排版", "1");
-  WriteIniValue(job_.runDirectory + "/config.ini", "配置", "排版宽度", "300");
+  WriteIniValue(run_ + "/type.ini", "配置", "设置排版", "1");
+  WriteIniValue(run_ + "/config.ini", "配置", "排版宽度", "300");
+  job_.layout = ReadLayoutInForce(run_);
   Run();
   EXPECT_EQ(test::FilesIn(out_), (Names{"X.png"}));
   EXPECT_EQ(GetImageFileWidth(Out("X.png")), 50);
@@ -276,6 +279,19 @@ TEST_F(BatchJobTest, AQrCellTheEncoderRefusesLeavesOnlyThatLayerOut) {
     EXPECT_EQ(ColourFromArgb(page.at(5, 5)), kRed) << file;  // the other layers are there
     const bool symbol = ColourFromArgb(page.at(100, 100)) != kGrey;
     EXPECT_EQ(symbol, file == "ok.png") << file;
+  }
+}
+
+TEST_F(BatchJobTest, ChineseAndAccentedQrCellsScanAsTheirText) {
+  template_.Front(220, 220, kGrey).Qr(1, 20, 20, 180);
+  job_.templateConfig = template_.Config();
+  const std::vector<Names> rows = {
+      {"1", "李四"}, {"2", "Müller"}, {"3", "https://example.org/cert?n=徐杰"}, {"4", "NO.0001"}};
+  Table({"编号", "二维码1"}, rows);
+  Run();
+  for (const Names& row : rows) {
+    const Picture page = LoadPicture(ReadFileBytes(Out(row[0] + ".png")));
+    EXPECT_EQ(test::DecodeQrTexts(page), Names{row[1]}) << row[0];
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/windows.h"
 #include "batch/batch_window.h"
+#include "batch/layout_window.h"
 #include "platform/qt/qt_view.h"
 #include "platform/sys/files.h"
 #include "platform/ui/dialogs.h"
@@ -60,6 +61,72 @@ TEST(BatchWindowOnQt, ARunStartedWithTheMouseFillsTheFolderAndTheWidgets) {
   EXPECT_EQ(Text(FindControl(window, "透明标签6")), "任务已完成！");
 
   CloseFormWindow(window);
+  FreeGlobals();
+  SetRunDirectory("");
+  StartModelToolkit();
+}
+
+// The layout window on the Qt view: a real click opens it, real typing sizes
+// the sheet, and a real Enter on the box that follows the cursor places the
+// front page.
+TEST(LayoutWindowOnQt, RealTypingAndARealEnterPlaceTheFrontPage) {
+  test::TempDir run, work;
+  SetRunDirectory(run.str());
+  StartQtTestToolkit();
+  InitGlobals();
+  RegisterBatchWindowHandlers();
+  RegisterLayoutWindowHandlers();
+  const Control batch = LoadFormWindow(kBatchWindow);
+  ProcessPendingEvents();
+  const std::string folder = work.file("名片");
+  MakeDirectory(folder);
+  test::TemplateMaker t(work.file("design"));
+  t.Front(200, 100, test::kRed).Text("姓名", 2, 2);
+  t.Back(150, 80, test::kBlue).Text("电话", 2, 2);
+  t.Pack(folder + "/名片.vqd");
+  test::WriteTable(folder + "/名片.xls", {{"姓名", "电话"}, {"张三", "110"}});
+  {
+    ScriptedResponder responder;
+    responder.File(folder + "/名片.xls");
+    QTest::mouseClick(PeerWidget(FindControl(batch, "图形按钮3")), Qt::LeftButton);
+  }
+  QTest::mouseClick(PeerWidget(FindControl(batch, "图形按钮8")), Qt::LeftButton);
+  QTest::mouseClick(PeerWidget(FindControl(batch, "图形按钮10")), Qt::LeftButton);
+  ProcessPendingEvents();
+  const Control layout = FindWindow(kLayoutWindow);
+  ASSERT_TRUE(layout);
+  auto C = [&](const char* name) { return FindControl(layout, name); };
+
+  for (const auto& [edit, text] : {std::pair{"图片宽度", "1000"}, std::pair{"图片高度", "600"}}) {
+    QWidget* w = PeerWidget(C(edit));
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+    ProcessPendingEvents();
+  }
+  EXPECT_EQ(Width(C("画板1")), 1000);
+  EXPECT_EQ(Height(C("画板1")), 600);
+  EXPECT_EQ(PeerWidget(C("图片框3"))->geometry(), QRect(70, 99, 1150, 769));
+
+  QWidget* sheet = PeerWidget(C("画板1"));
+  const QPoint at = sheet->mapToGlobal(QPoint(300, 200));
+  SetTestCursorPosition(at.x(), at.y());
+  AdvanceTestClock(100);
+  ProcessPendingEvents();
+  const Control box = C("图片输入框");
+  EXPECT_EQ(Left(box), 300 + 10 - 100);
+  EXPECT_EQ(Top(box), 200 - 50);
+  EXPECT_EQ(PeerWidget(box)->pos(), QPoint(210, 150));
+  QTest::keyClick(PeerWidget(box), Qt::Key_Return);
+  ProcessPendingEvents();
+  EXPECT_EQ(Globals().FrontPagePlacedFlag, 1);
+  EXPECT_EQ(BoardCanvas(C("画板1")).PixelAt(210, 150), test::kRed);
+  EXPECT_EQ(Width(box), 150);  // the back page now
+  EXPECT_TRUE(PeerWidget(C("图形按钮16"))->isEnabled());
+
+  CloseFormWindow(layout);
+  CloseFormWindow(batch);
   FreeGlobals();
   SetRunDirectory("");
   StartModelToolkit();

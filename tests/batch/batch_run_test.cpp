@@ -153,6 +153,8 @@ TEST_F(CustomerBatch, WritesOnePicturePerRowAsTheSharedRendererDrawsIt) {
   // The QR codes say their cells; 李四 has none, so that page has no symbol.
   EXPECT_EQ(test::DecodeQrCodes(Decoded(out_ + "/张三.bmp")), (Names{"https://example.com/?id=001&x=1"}));
   EXPECT_EQ(test::DecodeQrCodes(Decoded(out_ + "/王五 Wang.bmp")), (Names{"镕堃喆"}));
+  // And a phone reads the Chinese cell as that text, not as bytes of a guessed character set.
+  EXPECT_EQ(test::DecodeQrTexts(Decoded(out_ + "/王五 Wang.bmp")), (Names{"镕堃喆"}));
   const Picture li = Decoded(out_ + "/李四.bmp");
   EXPECT_FALSE(BoxHolds(li, 220, 40, 160, 160, kBlack, 60));
   EXPECT_TRUE(test::DecodeQrCodes(li).empty());

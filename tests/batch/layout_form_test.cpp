@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/start.h"
+#include "app/event_handlers.h"
+#include "app/follow_box.h"
 #include "app/windows.h"
 #include "batch/layout_window.h"
 #include "platform/qt/qt_view.h"
@@ -36,6 +38,9 @@ class LayoutForm : public ::testing::Test {
   void SetUp() override {
     StartModelToolkit();
     RegisterWindowHandlers();
+    // The window as its form builds it: the start that lays out the sheet and
+    // its pages is left out here (layout_window_test.cpp).
+    RegisterHandler(kLayoutWindow, "", Event::Created, IgnoreEvent);
     window_ = OpenLayoutWindow();
   }
   void TearDown() override {
@@ -109,8 +114,8 @@ TEST_F(LayoutForm, SizeAndCoordinateEditsStartWithTheUnfocusedLook) {
 }
 
 TEST_F(LayoutForm, AxisLocksStartFollowingAndButtonsCarryPictures) {
-  const Bytes follow = EmbeddedBytes(layout::kAxisFollowImage),
-              locked = EmbeddedBytes(layout::kAxisLockedImage);
+  const Bytes follow = EmbeddedBytes(kAxisFollowImage),
+              locked = EmbeddedBytes(kAxisLockedImage);
   EXPECT_NE(follow, locked);
   for (const Bytes* picture : {&follow, &locked}) {
     const Picture p = LoadPicture(*picture);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/follow_box.h"
 #include "app/start.h"
 #include "app/windows.h"
 #include "designer/designer_window.h"
@@ -410,8 +411,8 @@ TEST_F(DesignerForm, PageToolStartsSelectedAndTheLayerToolsDoNot) {
 }
 
 TEST_F(DesignerForm, AxisLocksFollowAndEyedroppersAreIdleAtStart) {
-  const Bytes follow = EmbeddedBytes(designer::kAxisFollowImage),
-              locked = EmbeddedBytes(designer::kAxisLockedImage);
+  const Bytes follow = EmbeddedBytes(kAxisFollowImage),
+              locked = EmbeddedBytes(kAxisLockedImage);
   const Bytes idle = EmbeddedBytes(designer::kEyedropperIdleImage),
               active = EmbeddedBytes(designer::kEyedropperActiveImage);
   for (const Bytes* picture : {&follow, &locked, &idle, &active}) {

@@ -122,11 +122,12 @@ TEST_F(DesignerMenus, AHotkeyOfADisabledItemDoesNothing) {
   EXPECT_TRUE(Globals().SectionList.empty());  // no page was drawn
 }
 
-TEST_F(DesignerMenus, ElevenHotkeysAreRegisteredInOrder) {
+TEST_F(DesignerMenus, FourteenHotkeysAreRegisteredInOrder) {
   const auto& ids = Globals().DesignerHotkeyIds;
-  for (size_t i = 0; i < 11; ++i) EXPECT_NE(ids[i], 0) << i;
-  for (size_t i = 11; i < ids.size(); ++i)
-    EXPECT_EQ(ids[i], 0) << i;  // the tools' hotkeys come with the tools
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_NE(ids[i], 0) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
+  }
   // A press reaches "标签1" as Feedback with the id; an unknown id does nothing.
   ScriptedResponder answers;
   answers.Cancel();
@@ -141,13 +142,8 @@ TEST_F(DesignerMenus, ElevenHotkeysAreRegisteredInOrder) {
 // the menu, the canvas's widget shows its front page, and a real Ctrl+S
 // reaches the save.
 TEST(DesignerMenusOnScreen, ARealClickOpensATemplateThatTheCanvasShows) {
-  test::TempDir run;
-  SetRunDirectory(run.str());
-  StartQtTestToolkit();
-  InitProgramGlobals();
-  RegisterWindowHandlers();
-  const Control window = OpenDesignerWindow();
-  ProcessPendingEvents();
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
   const Control board = FindControl(window, d::kPageCanvas);
   {
     ScriptedResponder answers;
@@ -175,12 +171,6 @@ TEST(DesignerMenusOnScreen, ARealClickOpensATemplateThatTheCanvasShows) {
     ASSERT_EQ(answers.Requests().size(), 1u);
     EXPECT_EQ(answers.Requests()[0].type, DialogType::SaveFile);
   }
-  ClearHandlers();
-  CloseFormWindow(window);
-  ProcessPendingEvents();
-  StartModelToolkit();
-  FreeProgramGlobals();
-  SetRunDirectory("");
 }
 
 }  // namespace

@@ -16,47 +16,14 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "tests/support/allocation_hooks.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
-
-// The largest single allocation made through operator new on this thread
-// while a watch is on: the pixels of a picture are allocated that way.
-namespace {
-thread_local bool t_watching = false;
-thread_local std::size_t t_largest = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (t_watching && n > t_largest) t_largest = n;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// Every form is replaced, so that no block is made by one allocator and
-// freed by another (the sanitizer's own operators stand behind the rest).
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (t_watching && n > t_largest) t_largest = n;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace tuvexa {
 namespace {
 
-struct AllocationWatch {
-  AllocationWatch() {
-    t_largest = 0;
-    t_watching = true;
-  }
-  ~AllocationWatch() { t_watching = false; }
-  std::size_t largest() const { return t_largest; }
-};
+using test::AllocationWatch;
 
 // A field of /proc/self/status in KiB.
 long StatusKiB(const std::string& field) {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -168,6 +171,22 @@ TEST_F(QtView, HotkeysStillWorkAfterAMessageBoxCloses) {
   EXPECT_EQ(ActiveWindow().id, window_.id);
   QTest::keyClick(PeerWidget(window_), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(got, (std::vector<int64_t>{id}));
+}
+
+TEST_F(QtView, AYesNoBoxAndTheStandardDialogsSpeakChinese) {
+  // Whatever the system's locale: the test runs in the C locale.
+  QStringList buttons;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      for (QPushButton* b : box->findChildren<QPushButton*>()) buttons << b->text();
+      if (auto* m = qobject_cast<QMessageBox*>(box)) m->button(QMessageBox::No)->click();
+    }
+  });
+  EXPECT_EQ(ShowMessageBox("是否继续编辑上次设计？", kMessageYesNo), kAnswerNo);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"否(&N)", "是(&Y)"})) << buttons.join(",").toStdString();
+  EXPECT_EQ(QFileDialog::tr("&Open"), QString("打开(&O)"));
+  EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QString("红(&R)："));
 }
 
 TEST_F(QtView, DraggingAChildControlWithTheMouse) {

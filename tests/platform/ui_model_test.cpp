@@ -403,6 +403,27 @@ TEST_F(UiModel, CreatedThenFirstActivatedOnceAndHandlersServeEveryLoad) {
   EXPECT_EQ(events, (std::vector<std::string>{"Created", "FirstActivated", "Closing", "Created", "FirstActivated"}));
 }
 
+TEST_F(UiModel, TheFormsOwnTextsRaiseNothingBeforeCreated) {
+  // A handler of an edit box's text may read any control of the window.
+  Record({"测试窗口", "编辑框1"}, {Event::Created, Event::TextChanged});
+  Open();
+  EXPECT_EQ(log_, (std::vector<std::string>{"测试窗口:Created"}));
+  SetText(C("编辑框1"), "改");
+  EXPECT_EQ(log_.back(), "编辑框1:TextChanged");
+}
+
+TEST_F(UiModel, ActivateWindowBringsAnOpenWindowBack) {
+  const Control first = Open();
+  const Control other = LoadFormWindow("测试窗口");
+  ProcessPendingEvents();
+  EXPECT_EQ(ActiveWindow(), other);
+  ActivateWindow(first);
+  EXPECT_EQ(ActiveWindow(), first);
+  ActivateWindow(C("编辑框1"));  // not a window: nothing changes
+  EXPECT_EQ(ActiveWindow(), first);
+  CloseFormWindow(other);
+}
+
 TEST_F(UiModel, HandlerClosingItsOwnWindowIsSafe) {
   Open();
   RegisterHandler("测试窗口", "按钮1", Event::Clicked, [](const EventArgs& a) {

@@ -273,14 +273,7 @@ TEST(MaskChoice, AgreesWithFullBuildsOfEveryMask) {
         "A somewhat longer text that needs version seven or more at level H, 1234567890"}) {
     for (const 容错级别类& level : EcLevelSet) {
       二维码类 symbol;
-      位向量类 data;
-      编码类::PlanSymbol(content, level, symbol, data);
-      位向量类 bits;
-      编码类::AppendModeInfo(symbol.GetMode(), bits);
-      编码类::追加长度信息(static_cast<int32_t>(std::string_view(content).size()), symbol.GetQrVersion(),
-                           symbol.GetMode(), bits);
-      bits.AppendBitVector(data);
-      编码类::结束数据位(symbol.GetNumDataBytes(), bits);
+      const 位向量类 bits = 编码类::BuildDataCodewords(content, level, symbol);
       编码类 encoder;
       const 位向量类 final = encoder.交错容错字节(bits, symbol.GetNumTotalBytes(), symbol.GetNumDataBytes(),
                                                   symbol.GetNumRsBlocks());

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/image.h"
 #include "qr/qr_picture.h"
+#include "tests/support/qr_decode.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -57,6 +59,16 @@ TEST(QrBmpTool, WritesWhatTheEntryMakesAndTellsVersionAndMask) {
   EXPECT_EQ(run.out, "version " + std::to_string(symbol.value().GetQrVersion()) + " mask " +
                          std::to_string(symbol.value().GetMaskPattern()) + "\n");
   EXPECT_EQ(test::ReadAll(dir.file("a.bmp")), 创建二维码(content, "H", 180, 180, 0xFFFFFF, 0).value());
+}
+
+TEST(QrBmpTool, ChineseScansAsItself) {
+  test::TempDir dir;
+  for (const std::string content : {"李四", "https://example.org/cert?n=徐杰"}) {
+    const ToolRun run = RunQrBmp(dir, {content, "H", "200", dir.file("c.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test::DecodeQrTexts(LoadPicture(test::ReadAll(dir.file("c.bmp")))),
+              std::vector<std::string>{content});
+  }
 }
 
 TEST(QrBmpTool, ForcesAMask) {

@@ -7,7 +7,9 @@
 
 namespace tuvexa::test {
 
-std::vector<std::string> DecodeQrCodes(const Picture& picture) {
+namespace {
+
+std::vector<std::string> Decode(const Picture& picture, bool binary) {
   if (picture.empty()) return {};
   std::vector<uint8_t> grey(picture.pixels.size());
   for (std::size_t i = 0; i < grey.size(); ++i) {
@@ -19,7 +21,8 @@ std::vector<std::string> DecodeQrCodes(const Picture& picture) {
       zbar::zbar_image_scanner_create(), zbar::zbar_image_scanner_destroy);
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-  zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 1);
+  zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY,
+                                      binary ? 1 : 0);
   std::unique_ptr<zbar::zbar_image_t, decltype(&zbar::zbar_image_destroy)> image(zbar::zbar_image_create(),
                                                                                  zbar::zbar_image_destroy);
   zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
@@ -35,5 +38,11 @@ std::vector<std::string> DecodeQrCodes(const Picture& picture) {
   }
   return texts;
 }
+
+}  // namespace
+
+std::vector<std::string> DecodeQrCodes(const Picture& picture) { return Decode(picture, true); }
+
+std::vector<std::string> DecodeQrTexts(const Picture& picture) { return Decode(picture, false); }
 
 }  // namespace tuvexa::test

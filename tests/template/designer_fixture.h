@@ -18,6 +18,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
+#include "platform/qt/qt_view.h"
 #include "platform/sys/files.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
@@ -101,6 +102,35 @@ class DesignerTest : public ::testing::Test {
 
   TempDir run_;    // the run directory
   TempDir files_;  // pictures and packages the user picks
+  Control window_;
+};
+
+// The designer window as the program opens it, shown through the Qt view
+// (offscreen), over a run directory of its own; all of it goes with the object.
+class DesignerOnScreen {
+ public:
+  DesignerOnScreen() {
+    SetRunDirectory(run_.str());
+    StartQtTestToolkit();
+    InitProgramGlobals();
+    RegisterWindowHandlers();
+    window_ = OpenDesignerWindow();
+    ProcessPendingEvents();
+  }
+  ~DesignerOnScreen() {
+    ClearHandlers();
+    CloseFormWindow(window_);
+    ProcessPendingEvents();
+    StartModelToolkit();
+    FreeProgramGlobals();
+    SetRunDirectory("");
+  }
+  DesignerOnScreen(const DesignerOnScreen&) = delete;
+  DesignerOnScreen& operator=(const DesignerOnScreen&) = delete;
+  Control window() const { return window_; }
+
+ private:
+  TempDir run_;
   Control window_;
 };
 

@@ -116,6 +116,7 @@ TEST_F(QrLayerTest, OpaqueCodeDecodesAndFillsItsBox) {
   const std::string content = "https://tuvexa.example/证书?编号=0001";
   const Canvas board = Drawn(QrKeys(content, "0"));
   EXPECT_EQ(test::DecodeQrCodes(board.Image()), std::vector<std::string>{content});
+  EXPECT_EQ(test::DecodeQrTexts(board.Image()), std::vector<std::string>{content});  // as a phone reads it
   const test::InkBox ink = InkOtherThan(board, kYellow);
   EXPECT_EQ(ink.left, 60);
   EXPECT_EQ(ink.top, 40);
