@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <new>
 #include <string_view>
 
 #include "batch/output_name.h"
@@ -77,11 +78,23 @@ class BatchRun {
           outcome_.usedNames = namer_.UsedNames();
           return outcome_;
         }
-        RenderCopy(table, r, base, CopyPart(settings.copies, c));
+        try {
+          RenderCopy(table, r, base, CopyPart(settings.copies, c));
+        } catch (const std::bad_alloc&) {
+          return OutOfMemory();
+        }
         reporter_.ShowProgress(++finishedCopies_);
       }
     }
     reporter_.ShowStatus(FinishedStatusText(outcome_.filesFailed));
+    return outcome_;
+  }
+
+  BatchOutcome OutOfMemory() {
+    outcome_.stopped = true;
+    outcome_.outOfMemory = true;
+    outcome_.usedNames = namer_.UsedNames();
+    reporter_.ShowStatus(kOutOfMemoryStatusText);
     return outcome_;
   }
 
@@ -298,7 +311,18 @@ std::string FinishedStatusText(int64_t filesFailed) {
 std::string FailedFileStatusText(const std::string& fileName) { return "保存失败：" + fileName; }
 
 BatchOutcome GenerateBatchImages(const BatchJob& job, BatchReporter& reporter, BatchRunControl& control) {
-  return BatchRun(job, reporter, control).Run();
+  try {
+    // Reading the template and making the boards of its pages.
+    BatchRun run(job, reporter, control);
+    return run.Run();
+  } catch (const std::bad_alloc&) {
+    BatchOutcome outcome;
+    outcome.stopped = true;
+    outcome.outOfMemory = true;
+    outcome.usedNames = job.usedNames;
+    reporter.ShowStatus(kOutOfMemoryStatusText);
+    return outcome;
+  }
 }
 
 }  // namespace tuvexa

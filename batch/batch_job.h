@@ -123,6 +123,7 @@ class BatchRunControl {
 
 struct BatchOutcome {
   bool stopped = false;
+  bool outOfMemory = false;  // the run stopped because memory ran out
   int64_t filesWritten = 0;
   int64_t filesFailed = 0;
   // UsedNameList after the run: empty after a normal end, the bases of the
@@ -136,8 +137,12 @@ std::string FinishedStatusText(int64_t filesFailed);
 // The status of a file that could not be written or a page that could not
 // be drawn.
 std::string FailedFileStatusText(const std::string& fileName);
+// The status of a run that stopped because memory ran out.
+inline constexpr const char* kOutOfMemoryStatusText = "内存不足，任务已中止！";
 
-// Runs every row x copy x section of the job (see the header comment).
+// Runs every row x copy x section of the job (see the header comment). A run
+// that runs out of memory stops as a stopped run does, before the copy under
+// way is done, and shows kOutOfMemoryStatusText.
 BatchOutcome GenerateBatchImages(const BatchJob& job, BatchReporter& reporter, BatchRunControl& control);
 
 }  // namespace tuvexa

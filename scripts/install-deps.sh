@@ -10,6 +10,7 @@ packages=(
   libgsf-1-dev libasound2-dev
   fonts-wqy-microhei fonts-noto-cjk fontconfig xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
   zbar-tools libzbar-dev libfreexl-dev
   python3 locales
   xvfb xauth imagemagick xdotool

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Tuvexa with its tests and runs every test:
 # once in a normal build, and once built with AddressSanitizer and UBSan.
+# First the fuzz targets run once over their seeds (the test fixtures and
+# hostile files), without mutation, as a regression check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+bash scripts/fuzz.sh --once
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUVEXA_TESTS=ON >/dev/null
 cmake --build build-test -j "$jobs"

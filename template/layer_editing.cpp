@@ -37,7 +37,8 @@ size_t BackPageHeaderLine(const IniText& text) {
 std::vector<std::string> SectionNames(const IniText& text) {
   std::vector<std::string> names;
   for (size_t i = 0; i < text.LineCount(); ++i) {
-    const IniLineInfo info = ParseIniLine(text.Line(i));
+    const std::string line = text.Line(i);  // the name is a view into it
+    const IniLineInfo info = ParseIniLine(line);
     if (info.kind == IniLineInfo::Kind::kHeader) names.emplace_back(info.name);
   }
   return names;

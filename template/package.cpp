@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <string_view>
 
 #include "platform/crypto/rc4.h"
@@ -97,6 +98,13 @@ int PictureLayerNumber(std::string_view section) {
 // What a picture is called in messages.
 std::string PictureLayerLabel(int k) { return "图片图层「" + PictureSectionName(k) + "」的图片"; }
 
+std::string TooManyPixels(int64_t pixels) {
+  return "模板中图片图层的图片共有 " + ToText(pixels) + " 像素，超过了 " +
+         ToText(kMaxPicturePixelsInPackage) + " 像素的上限，";
+}
+
+constexpr const char* kOutOfMemory = "内存不足，";
+
 // Collects enciphered parts and the separators between them.
 class PackageWriter {
  public:
@@ -117,12 +125,16 @@ class PackageWriter {
 
   // Reads the picture file at path and adds it as a part; the error when it
   // cannot be read, holds the separator once enciphered, or is no picture.
-  std::optional<std::string> AddPicture(const std::string& path, const std::string& label) {
+  // The pixels its header states are added to *pixels when given.
+  std::optional<std::string> AddPicture(const std::string& path, const std::string& label,
+                                        int64_t* pixels = nullptr) {
     const std::string named = label + "「" + path + "」";
     const std::optional<Bytes> bytes = TryReadFileBytes(path);
     if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
     if (auto e = Add(*bytes, named)) return e;
-    if (!IsPicture(*bytes)) return named + "不是可以识别的图片，模板没有保存。";
+    const PictureSize size = ReadPictureSize(*bytes);
+    if (size.width <= 0 || !IsPicture(*bytes)) return named + "不是可以识别的图片，模板没有保存。";
+    if (pixels) *pixels += int64_t{size.width} * size.height;
     return std::nullopt;
   }
 
@@ -200,11 +212,15 @@ PackageResult<Bytes> BuildTemplatePackage(const std::string& workingTemplate,
   if (auto e = backPath.empty() ? writer.Add({}, "") : writer.AddPicture(backPath, "后页图片")) {
     return Result::Failure(*e);
   }
+  int64_t pixels = 0;
   for (int k = 1; k <= parts; ++k) {
     const std::string& path = document.Value(PictureSectionName(k), kPicturePathKey);
-    if (auto e = path.empty() ? writer.Add({}, "") : writer.AddPicture(path, PictureLayerLabel(k))) {
+    if (auto e = path.empty() ? writer.Add({}, "") : writer.AddPicture(path, PictureLayerLabel(k), &pixels)) {
       return Result::Failure(*e);
     }
+  }
+  if (pixels > kMaxPicturePixelsInPackage) {
+    return Result::Failure(TooManyPixels(pixels) + "模板没有保存。请换用较小的图片。");
   }
   return writer.Take();
 }
@@ -221,13 +237,18 @@ std::optional<std::string> SaveTemplatePackage(const std::string& workingTemplat
 
 // ---- Reading --------------------------------------------------------------
 
-PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8_t> bytes,
-                                                           PackagePictures which,
-                                                           std::string_view passPhrase) {
+namespace {
+
+PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> bytes, PackagePictures which,
+                                                   std::string_view passPhrase) {
   using Result = PackageResult<TemplatePackageContents>;
   if (bytes.empty()) return Result::Failure("文件是空的，不是模板。");
   if (!AsText(bytes).starts_with(kPackageSeparator)) return Result::Failure("文件不是模板。");
-  std::vector<Bytes> parts = SplitBytes(bytes, kPackageSeparator);
+  // The empty part before the first separator, the working template, the
+  // two pages and the picture layers.
+  const auto split = SplitBytesInPlace(bytes, kPackageSeparator, 4 + static_cast<size_t>(kMaxPictureLayers));
+  if (!split) return Result::Failure("模板中的图片多于 " + ToText(kMaxPictureLayers) + " 张，无法打开。");
+  const std::vector<std::span<const uint8_t>>& parts = *split;
   if (parts.size() < 3) return Result::Failure("文件不是完整的模板：缺少前页图片。");
 
   TemplatePackageContents contents;
@@ -253,29 +274,70 @@ PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8
                            ToText(counted) + " 张图片，模板中只有 " + ToText(pictureParts) + " 张。");
   }
   contents.pictures.reserve(static_cast<size_t>(pictureParts));
-  for (size_t i = 4; i < parts.size(); ++i) {
-    const int k = static_cast<int>(i - 3);
-    Bytes picture = DecryptRc4(parts[i], passPhrase);
-    if (which == PackagePictures::kAll && !picture.empty() && document.HasSection(PictureSectionName(k)) &&
-        !IsPicture(picture)) {
-      return Result::Failure("模板中" + PictureLayerLabel(k) + "已损坏，无法识别。");
-    }
-    contents.pictures.push_back(std::move(picture));
+  for (size_t i = 4; i < parts.size(); ++i) contents.pictures.push_back(DecryptRc4(parts[i], passPhrase));
+  if (which == PackagePictures::kPagesOnly) return contents;
+
+  // The pictures of the picture layers: first the sizes their headers state,
+  // all of them, then each picture decoded.
+  const auto checked = [&](size_t i) {
+    return !contents.pictures[i].empty() && document.HasSection(PictureSectionName(static_cast<int>(i) + 1));
+  };
+  const auto damaged = [](size_t i) {
+    return Result::Failure("模板中" + PictureLayerLabel(static_cast<int>(i) + 1) + "已损坏，无法识别。");
+  };
+  int64_t pixels = 0;
+  for (size_t i = 0; i < contents.pictures.size(); ++i) {
+    if (!checked(i)) continue;
+    const PictureSize size = ReadPictureSize(contents.pictures[i]);
+    if (size.width <= 0 || size.height <= 0) return damaged(i);
+    pixels += int64_t{size.width} * size.height;
+  }
+  if (pixels > kMaxPicturePixelsInPackage) return Result::Failure(TooManyPixels(pixels) + "无法打开。");
+  for (size_t i = 0; i < contents.pictures.size(); ++i) {
+    if (checked(i) && !IsPicture(contents.pictures[i])) return damaged(i);
   }
   return contents;
 }
 
-PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath,
-                                                      const std::string& folder, PackagePictures which,
-                                                      std::string_view passPhrase) {
+PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std::string& folder,
+                                       PackagePictures which, std::string_view passPhrase) {
   using Result = PackageResult<UnpackedTemplate>;
   const std::optional<Bytes> bytes = TryReadFileBytes(packagePath);
   if (!bytes) return Result::Failure("无法读取模板「" + packagePath + "」。");
-  PackageResult<TemplatePackageContents> read = ReadTemplatePackage(*bytes, which, passPhrase);
+  PackageResult<TemplatePackageContents> read = ReadPackage(*bytes, which, passPhrase);
   if (!read) return Result::Failure("无法打开模板「" + packagePath + "」：" + read.error());
   const TemplatePackageContents& contents = read.value();
   const IniDocument& document = contents.document;
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
+
+  UnpackedTemplate files;
+  std::string error;
+  files.front = JoinPath(folder, "前页." + PictureExtension(document.Value(kConfigSection, kPicturePathKey)));
+  if (!WriteOrFail(files.front, contents.front, error)) return Result::Failure(error);
+
+  const std::string& storedBack = document.Value(kBackPageSection, kPicturePathKey);
+  if (!storedBack.empty()) {
+    files.back = JoinPath(folder, "后页." + PictureExtension(storedBack));
+    if (!WriteOrFail(files.back, contents.back, error)) return Result::Failure(error);
+  }
+
+  // Each picture layer's "图片路径" names its file, or is emptied when its
+  // part is empty.
+  std::vector<std::string> sections;
+  if (which == PackagePictures::kAll) {
+    files.pictures.resize(contents.pictures.size());
+    for (size_t i = 0; i < contents.pictures.size(); ++i) {
+      std::string section = PictureSectionName(static_cast<int>(i) + 1);
+      if (!document.HasSection(section)) continue;
+      const Bytes& picture = contents.pictures[i];
+      if (!picture.empty()) {
+        const std::string& stored = document.Value(section, kPicturePathKey);
+        files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
+        if (!WriteOrFail(files.pictures[i], picture, error)) return Result::Failure(error);
+      }
+      sections.push_back(std::move(section));
+    }
+  }
 
   std::string configBytes(AsText(contents.config));
   if (!document.HasSection(kConfigSection)) {
@@ -283,41 +345,43 @@ PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& package
     // first, where drawing a page starts.
     configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
   }
-  IniText config(configBytes);
-
-  UnpackedTemplate files;
-  std::string error;
-  files.front = JoinPath(folder, "前页." + PictureExtension(document.Value(kConfigSection, kPicturePathKey)));
-  if (!WriteOrFail(files.front, contents.front, error)) return Result::Failure(error);
-  config.SetValue(kConfigSection, kPicturePathKey, files.front);
-
-  const std::string& storedBack = document.Value(kBackPageSection, kPicturePathKey);
-  if (!storedBack.empty()) {
-    files.back = JoinPath(folder, "后页." + PictureExtension(storedBack));
-    if (!WriteOrFail(files.back, contents.back, error)) return Result::Failure(error);
-    config.SetValue(kBackPageSection, kPicturePathKey, files.back);
+  IniText config(std::move(configBytes));
+  std::vector<IniWrite> writes;
+  writes.reserve(sections.size() + 2);
+  writes.push_back({kConfigSection, kPicturePathKey, files.front});
+  if (!storedBack.empty()) writes.push_back({kBackPageSection, kPicturePathKey, files.back});
+  for (const std::string& section : sections) {
+    const int k = PictureLayerNumber(section);
+    writes.push_back({section, kPicturePathKey, files.pictures[static_cast<size_t>(k) - 1]});
   }
-
-  if (which == PackagePictures::kAll) {
-    files.pictures.resize(contents.pictures.size());
-    for (size_t i = 0; i < contents.pictures.size(); ++i) {
-      const std::string section = PictureSectionName(static_cast<int>(i) + 1);
-      if (!document.HasSection(section)) continue;
-      const Bytes& picture = contents.pictures[i];
-      if (picture.empty()) {
-        config.SetValue(section, kPicturePathKey, "");
-        continue;
-      }
-      const std::string& stored = document.Value(section, kPicturePathKey);
-      files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
-      if (!WriteOrFail(files.pictures[i], picture, error)) return Result::Failure(error);
-      config.SetValue(section, kPicturePathKey, files.pictures[i]);
-    }
-  }
+  config.SetValues(writes);  // no name or path holds a line break
 
   files.config = JoinPath(folder, kWorkingTemplateFileName);
   if (!config.Save(files.config)) return Result::Failure("无法写入文件「" + files.config + "」。");
   return files;
+}
+
+}  // namespace
+
+PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8_t> bytes,
+                                                           PackagePictures which,
+                                                           std::string_view passPhrase) {
+  try {
+    return ReadPackage(bytes, which, passPhrase);
+  } catch (const std::bad_alloc&) {
+    return PackageResult<TemplatePackageContents>::Failure(std::string(kOutOfMemory) + "模板无法打开。");
+  }
+}
+
+PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath,
+                                                      const std::string& folder, PackagePictures which,
+                                                      std::string_view passPhrase) {
+  try {
+    return Unpack(packagePath, folder, which, passPhrase);
+  } catch (const std::bad_alloc&) {
+    return PackageResult<UnpackedTemplate>::Failure(std::string(kOutOfMemory) + "无法打开模板「" +
+                                                    packagePath + "」。");
+  }
 }
 
 // ---- Names ----------------------------------------------------------------

@@ -20,6 +20,9 @@
 //
 // Opening checks the whole package before anything is written: a file that
 // is not a package, or whose parts do not decode, gives an error and no file.
+// Its cost is bounded by the file's size and the pictures' pixel budget: a
+// package of more parts than kMaxPictureLayers allows is refused before it is
+// split, and unpacking writes the working template in one pass.
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +46,11 @@ inline constexpr std::string_view kPackageExtension = "vqd";
 // Picture parts a package may hold: far more layers than a page can carry,
 // and it keeps a damaged count from making a package of gigabytes.
 inline constexpr int kMaxPictureLayers = 16384;
+// The pixels the pictures of a package's picture layers may have in all, as
+// their headers state them: as many as four pictures of the largest size.
+// The reader checks it before it decodes any of them, so a package of many
+// pictures that claim to be huge is refused at once; the writer keeps to it.
+inline constexpr int64_t kMaxPicturePixelsInPackage = int64_t{1} << 30;
 
 // A value, or the message that tells the user what failed.
 template <typename T>
@@ -75,7 +83,8 @@ class PackageResult {
 // the bytes of the cleared canvas as a picture file; it is not used when the
 // template names a front picture. Fails, naming what failed, when the working
 // template or a picture it names cannot be read or is no picture, or when an
-// enciphered part holds the separator.
+// enciphered part holds the separator, or when the pictures of the picture
+// layers have more than kMaxPicturePixelsInPackage pixels in all.
 PackageResult<std::vector<uint8_t>> BuildTemplatePackage(
     const std::string& workingTemplate, std::span<const uint8_t> blankFrontPicture,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);
@@ -106,10 +115,12 @@ struct TemplatePackageContents {
 enum class PackagePictures { kAll, kPagesOnly };
 
 // Splits and deciphers a package and checks it: it starts with the separator;
-// its "config.ini" is INI text; the front picture (and the back picture, when
-// "后页图片" names one) is there and decodes; it holds every part that
-// "插入图片数量" counts; with kAll, every non-empty picture part of an existing
-// picture layer decodes.
+// it has no more than 4 + kMaxPictureLayers parts; its "config.ini" is INI
+// text; the front picture (and the back picture, when "后页图片" names one) is
+// there and decodes; it holds every part that "插入图片数量" counts; with kAll,
+// the non-empty picture parts of existing picture layers state sizes of no
+// more than kMaxPicturePixelsInPackage in all, and each decodes. Running out
+// of memory is an error like the others.
 PackageResult<TemplatePackageContents> ReadTemplatePackage(
     std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);

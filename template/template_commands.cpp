@@ -1,5 +1,6 @@
 #include "template/template_commands.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,7 +47,11 @@ constexpr Colour kWhite = RgbColour(255, 255, 255);
 
 bool commandRunning = false;
 
-// Runs a command unless one is running already.
+void ShowError(const std::string& message) { ShowMessageBox(message, kMessageIconError, kErrorTitle); }
+
+// Runs a command unless one is running already. A command that runs out of
+// memory (a page or picture too large for what the machine has left) stops
+// where it was and says so; what it had written stays as it is.
 template <typename F>
 void RunCommand(F&& command) {
   if (commandRunning) return;
@@ -56,10 +61,12 @@ void RunCommand(F&& command) {
     Running() { commandRunning = true; }
     ~Running() { commandRunning = false; }
   } running;
-  command(window);
+  try {
+    command(window);
+  } catch (const std::bad_alloc&) {
+    ShowError("内存不足，操作没有完成。");
+  }
 }
-
-void ShowError(const std::string& message) { ShowMessageBox(message, kMessageIconError, kErrorTitle); }
 
 std::string WriteFailed(const std::string& path) { return "无法写入文件「" + path + "」。"; }
 

@@ -279,7 +279,7 @@ Picture DecodeDib(std::span<const uint8_t> bytes, uint64_t at, uint64_t pixelsAt
   const uint64_t pixelBytes = info.Stride() * static_cast<uint64_t>(info.height);
   if (pixelsAt > bytes.size() || bytes.size() - pixelsAt < pixelBytes) return {};
 
-  Picture picture(info.width, info.height);
+  Picture picture = Picture::Zeroed(info.width, info.height);
   bool usedAlpha = false;
   if (!DecodeRows(info, palette, bytes.data() + pixelsAt, &picture, &usedAlpha)) return {};
 

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -40,7 +41,36 @@ bool SkipExtension(GifFileType* gif, GifByteType* block) {
   return true;
 }
 
-// Reads the frame whose descriptor was just read onto the screen picture.
+// The rows of an interlaced frame come in four passes.
+constexpr int kPassStart[4] = {0, 4, 2, 1};
+constexpr int kPassStep[4] = {8, 8, 4, 2};
+
+// How many rows of a frame must be read to reach every row of it that lies
+// on the screen, the first `visible` rows: the data hold the rows one after
+// another, so rows below the screen that come before a visible one in the
+// data are read too.
+int64_t RowsToRead(int height, int visible, bool interlaced) {
+  if (visible <= 0) return 0;
+  if (!interlaced) return visible;
+  int64_t rows = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    const int start = kPassStart[pass], step = kPassStep[pass];
+    if (start >= height) continue;
+    const int inPass = (height - start + step - 1) / step;
+    // Visible rows of this pass, and of the passes after it.
+    const int visibleHere = visible > start ? (visible - start + step - 1) / step : 0;
+    bool later = false;
+    for (int next = pass + 1; next < 4; ++next) later = later || visible > kPassStart[next];
+    if (!later) return rows + visibleHere;
+    rows += inPass;
+  }
+  return rows;
+}
+
+// Reads the frame whose descriptor was just read onto the screen picture. Only
+// the part of the frame on the screen is kept, and reading stops once the
+// last row on the screen is read: a frame much larger than its screen costs
+// no more than its rows on the screen do.
 bool ReadFrame(GifFileType* gif, int transparent, Picture* screen) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
@@ -51,15 +81,18 @@ bool ReadFrame(GifFileType* gif, int transparent, Picture* screen) {
     colours[i] = (i == transparent ? 0u : 0xFF000000u) | static_cast<uint32_t>(c.Red) << 16 |
                  static_cast<uint32_t>(c.Green) << 8 | c.Blue;
   }
+  const bool onScreen = frame.Left < screen->width && frame.Top < screen->height;
+  const int visible = onScreen ? std::min(frame.Height, screen->height - frame.Top) : 0;
+  int64_t toRead = RowsToRead(frame.Height, visible, frame.Interlace);
+  // Rows of a frame far wider than the screen, or interlaced rows far below
+  // it, cost as much as a picture of the largest size at most.
+  if (toRead * frame.Width > kMaxPicturePixels) return false;
   std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
-  // Interlaced frames come in four passes over the rows.
-  static constexpr int kStart[4] = {0, 4, 2, 1};
-  static constexpr int kStep[4] = {8, 8, 4, 2};
   const int passes = frame.Interlace ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    const int start = frame.Interlace ? kStart[pass] : 0;
-    const int step = frame.Interlace ? kStep[pass] : 1;
-    for (int row = start; row < frame.Height; row += step) {
+  for (int pass = 0; pass < passes && toRead > 0; ++pass) {
+    const int start = frame.Interlace ? kPassStart[pass] : 0;
+    const int step = frame.Interlace ? kPassStep[pass] : 1;
+    for (int row = start; row < frame.Height && toRead > 0; row += step, --toRead) {
       if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
       const int y = frame.Top + row;
       for (int x = 0; x < frame.Width; ++x) {
@@ -74,7 +107,7 @@ bool ReadFrame(GifFileType* gif, int transparent, Picture* screen) {
 }  // namespace
 
 Picture DecodeGif(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0) return {};
+  if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF8", 4) != 0) return {};
   GifReader reader{bytes, 0};
   int error = 0;
   std::unique_ptr<GifFileType, CloseDecoder> gif(DGifOpen(&reader, ReadGif, &error));
@@ -95,7 +128,8 @@ Picture DecodeGif(std::span<const uint8_t> bytes) {
       if (!SkipExtension(gif.get(), block)) return {};
     } else if (type == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return {};
-      Picture screen(gif->SWidth, gif->SHeight, 0x00000000u);
+      // The screen outside the frame is transparent.
+      Picture screen = Picture::Zeroed(gif->SWidth, gif->SHeight);
       if (!ReadFrame(gif.get(), transparent, &screen)) return {};
       return screen;
     } else {
@@ -105,11 +139,9 @@ Picture DecodeGif(std::span<const uint8_t> bytes) {
 }
 
 std::optional<PictureSize> ReadGifSize(const ByteSource& source) {
+  // Any version after "GIF8", as the decoder takes it.
   uint8_t h[10];
-  if (!source.Read(0, h, sizeof h) ||
-      (std::memcmp(h, "GIF87a", 6) != 0 && std::memcmp(h, "GIF89a", 6) != 0)) {
-    return std::nullopt;
-  }
+  if (!source.Read(0, h, sizeof h) || std::memcmp(h, "GIF8", 4) != 0) return std::nullopt;
   const int width = Le16(h + 6), height = Le16(h + 8);
   if (!PictureSizeAllowed(width, height)) return std::nullopt;
   return PictureSize{width, height};

@@ -67,6 +67,34 @@ ImageFileType SniffSource(const image::ByteSource& source) {
   return SniffImageType(std::span<const uint8_t>(head, n));
 }
 
+// The size a picture's header states; 0 x 0 when it cannot be read.
+PictureSize SizeOf(const image::ByteSource& source) {
+  std::optional<PictureSize> size;
+  switch (SniffSource(source)) {
+    case ImageFileType::kBmp:
+      size = image::ReadBmpSize(source);
+      break;
+    case ImageFileType::kJpeg:
+      size = image::ReadJpegSize(source);
+      break;
+    case ImageFileType::kPng:
+      size = image::ReadPngSize(source);
+      break;
+    case ImageFileType::kGif:
+      size = image::ReadGifSize(source);
+      break;
+    case ImageFileType::kTiff:
+      size = image::ReadTiffSize(source);
+      break;
+    case ImageFileType::kIco:
+      size = image::ReadIcoSize(source);
+      break;
+    case ImageFileType::kUnknown:
+      break;
+  }
+  return size.value_or(PictureSize{});
+}
+
 }  // namespace
 
 ImageFileType SniffImageType(std::span<const uint8_t> head) {
@@ -112,31 +140,10 @@ Picture LoadPicture(std::span<const uint8_t> bytes) {
 PictureSize GetImageFileSize(const std::string& path) {
   const FileSource source(path);
   if (!source.ok()) return {};
-  std::optional<PictureSize> size;
-  switch (SniffSource(source)) {
-    case ImageFileType::kBmp:
-      size = image::ReadBmpSize(source);
-      break;
-    case ImageFileType::kJpeg:
-      size = image::ReadJpegSize(source);
-      break;
-    case ImageFileType::kPng:
-      size = image::ReadPngSize(source);
-      break;
-    case ImageFileType::kGif:
-      size = image::ReadGifSize(source);
-      break;
-    case ImageFileType::kTiff:
-      size = image::ReadTiffSize(source);
-      break;
-    case ImageFileType::kIco:
-      size = image::ReadIcoSize(source);
-      break;
-    case ImageFileType::kUnknown:
-      break;
-  }
-  return size.value_or(PictureSize{});
+  return SizeOf(source);
 }
+
+PictureSize ReadPictureSize(std::span<const uint8_t> bytes) { return SizeOf(image::MemorySource(bytes)); }
 
 int GetImageFileWidth(const std::string& path) { return GetImageFileSize(path).width; }
 int GetImageFileHeight(const std::string& path) { return GetImageFileSize(path).height; }

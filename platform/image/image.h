@@ -28,6 +28,8 @@ Picture LoadPicture(std::span<const uint8_t> bytes);
 // size). 0 x 0 when the file is missing, not a regular file, or its header is
 // unreadable or too large.
 PictureSize GetImageFileSize(const std::string& path);
+// The same for the bytes of a picture file in memory.
+PictureSize ReadPictureSize(std::span<const uint8_t> bytes);
 int GetImageFileWidth(const std::string& path);
 int GetImageFileHeight(const std::string& path);
 

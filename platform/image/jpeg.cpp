@@ -35,9 +35,12 @@ struct ErrorManager {
 }
 
 // Messages are not shown. A file that ends too soon is unreadable, although
-// libjpeg would carry on with grey; other warnings are harmless.
+// libjpeg would carry on with grey: whether the data simply stop, or an end
+// marker (or any other marker) comes where the picture's data should go on.
+// Other warnings are harmless.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+  const int code = cinfo->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) OnError(cinfo);
 }
 
 void InitErrors(ErrorManager* err) {
@@ -127,7 +130,8 @@ Picture DecodeJpeg(std::span<const uint8_t> bytes) {
   if (!StartDecompress(&state)) return {};
   if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) return {};
 
-  Picture picture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  Picture picture =
+      Picture::Zeroed(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
   if (cmyk) {
     std::vector<uint8_t> scratch(static_cast<size_t>(cinfo.output_width) * 4);
     if (!ReadCmykRows(&state, scratch.data(), &picture)) return {};
@@ -137,37 +141,77 @@ Picture DecodeJpeg(std::span<const uint8_t> bytes) {
   return picture;
 }
 
-std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
-  uint8_t b[8];
-  if (!source.Read(0, b, 3) || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return std::nullopt;
-  uint64_t pos = 2;
-  for (;;) {
-    if (!source.Read(pos, b, 1) || b[0] != 0xFF) return std::nullopt;
-    // Fill bytes: any number of 0xFF before the marker code.
-    uint8_t marker = 0xFF;
-    while (marker == 0xFF) {
-      if (!source.Read(++pos, &marker, 1)) return std::nullopt;
-    }
-    ++pos;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;           // no length
-    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before
-    if (!source.Read(pos, b, 2)) return std::nullopt;
-    const uint16_t length = Be16(b);
-    if (length < 2) return std::nullopt;
-    // The frames libjpeg decodes: baseline, extended, progressive, and the
-    // arithmetic-coded extended and progressive.
-    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA) {
-      if (length < 8 || !source.Read(pos + 2, b, 6)) return std::nullopt;
-      const int height = Be16(b + 1), width = Be16(b + 3), components = b[5];
-      if (b[0] != 8 || (components != 1 && components != 3 && components != 4)) return std::nullopt;
-      if (!PictureSizeAllowed(width, height)) return std::nullopt;
-      return PictureSize{width, height};
-    }
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-      return std::nullopt;  // lossless or hierarchical
-    }
-    pos += length;
+namespace {
+
+// libjpeg reads a file's header through this source: the bytes are read a
+// block at a time, and the segments it skips are never read.
+struct HeaderSource {
+  jpeg_source_mgr pub{};
+  const ByteSource* source = nullptr;
+  uint64_t next = 0;  // the offset of the next block
+  uint8_t block[4096];
+};
+
+HeaderSource* SourceOf(j_decompress_ptr cinfo) { return reinterpret_cast<HeaderSource*>(cinfo->src); }
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillBlock(j_decompress_ptr cinfo) {
+  HeaderSource* s = SourceOf(cinfo);
+  const size_t got = s->source->ReadAt(s->next, s->block, sizeof s->block);
+  if (got == 0) WARNMS(cinfo, JWRN_JPEG_EOF);  // an error here: the header is cut short
+  s->next += got;
+  s->pub.next_input_byte = s->block;
+  s->pub.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void SkipBytes(j_decompress_ptr cinfo, long n) {
+  if (n <= 0) return;
+  HeaderSource* s = SourceOf(cinfo);
+  const auto skip = static_cast<uint64_t>(n);
+  if (skip <= s->pub.bytes_in_buffer) {
+    s->pub.next_input_byte += skip;
+    s->pub.bytes_in_buffer -= skip;
+    return;
   }
+  s->next += skip - s->pub.bytes_in_buffer;
+  s->pub.bytes_in_buffer = 0;
+}
+
+void TermSource(j_decompress_ptr) {}
+
+bool ReadHeaderFrom(DecodeState* s, HeaderSource* src) {
+  if (setjmp(s->err.jump)) return false;
+  s->cinfo.err = &s->err.pub;
+  s->created = true;
+  jpeg_create_decompress(&s->cinfo);
+  src->pub.init_source = InitSource;
+  src->pub.fill_input_buffer = FillBlock;
+  src->pub.skip_input_data = SkipBytes;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = TermSource;
+  s->cinfo.src = &src->pub;
+  jpeg_read_header(&s->cinfo, TRUE);
+  return true;
+}
+
+}  // namespace
+
+// The size libjpeg reads from the header (every segment up to the picture's
+// data), so that it is the size of the picture that decodes.
+std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
+  uint8_t b[3];
+  if (!source.Read(0, b, 3) || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return std::nullopt;
+  DecodeState state;
+  InitErrors(&state.err);
+  DecodeCleanup cleanup{&state};
+  HeaderSource src;
+  src.source = &source;
+  if (!ReadHeaderFrom(&state, &src)) return std::nullopt;
+  const jpeg_decompress_struct& cinfo = state.cinfo;
+  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return std::nullopt;
+  return PictureSize{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
 }
 
 namespace {

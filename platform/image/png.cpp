@@ -85,7 +85,7 @@ Picture DecodePng(std::span<const uint8_t> bytes) {
   const png_uint_32 height = png_get_image_height(state.png, state.info);
   if (!PictureSizeAllowed(width, height) || png_get_rowbytes(state.png, state.info) != width * 4u) return {};
 
-  Picture picture(static_cast<int>(width), static_cast<int>(height));
+  Picture picture = Picture::Zeroed(static_cast<int>(width), static_cast<int>(height));
   std::vector<png_bytep> rows(height);
   for (png_uint_32 y = 0; y < height; ++y) {
     rows[y] = reinterpret_cast<png_bytep>(picture.row(static_cast<int>(y)));

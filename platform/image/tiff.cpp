@@ -100,7 +100,7 @@ Picture DecodeTiff(std::span<const uint8_t> bytes) {
   const std::optional<PictureSize> size = SizeOf(tif);
   if (size && TIFFRGBAImageOK(tif, message)) {
     try {
-      picture = Picture(size->width, size->height);
+      picture = Picture::Zeroed(size->width, size->height);
     } catch (const std::bad_alloc&) {
       TIFFClose(tif);
       return {};

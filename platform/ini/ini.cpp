@@ -161,148 +161,269 @@ bool IniDocument::HasSection(std::string_view section) const {
 
 // ---- IniText -------------------------------------------------------------
 
-IniText::IniText(std::string_view gbkBytes) {
-  size_t pos = 0;
-  while (pos < gbkBytes.size()) {
-    RawLine line;
-    size_t end = gbkBytes.find('\n', pos);
-    size_t next;
-    if (end == std::string_view::npos) {
-      end = gbkBytes.size();
-      next = end;
-    } else {
-      next = end + 1;
-      line.end = "\n";
-    }
-    if (end > pos && gbkBytes[end - 1] == '\r') {
-      --end;
-      line.end.insert(0, "\r");
-    }
-    line.raw = gbkBytes.substr(pos, end - pos);
-    line.text = FromGbk(line.raw);
-    lines_.push_back(std::move(line));
-    pos = next;
-  }
+namespace {
+
+// A name as the INI functions compare names: blanks around it dropped, ASCII
+// letters in lower case.
+std::string FoldedName(std::string_view name) {
+  name = TrimBlanks(name);
+  std::string folded(name);
+  for (char& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
+// The bytes of a line without its line end: "\n" or "\r\n", or a lone "\r"
+// that ends the file.
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+// A line with the line end a write gives it: CR LF where it has none (or
+// only the lone CR of a file's end).
+void AppendEndedLine(std::string& out, std::string_view line) {
+  out += line;
+  if (!line.ends_with('\n')) out += line.ends_with('\r') ? "\n" : "\r\n";
+}
+
+}  // namespace
+
+IniText::IniText(std::string gbkBytes) : bytes_(std::move(gbkBytes)) {
+  starts_.reserve(static_cast<size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 1);
+  IndexFrom(0);
 }
 
 std::optional<IniText> IniText::Load(const std::string& path) {
-  const auto bytes = TryReadFileText(path);
+  auto bytes = TryReadFileText(path);
   if (!bytes) {
     if (PathExists(path)) return std::nullopt;
     return IniText();
   }
-  return IniText(*bytes);
+  return IniText(std::move(*bytes));
+}
+
+void IniText::IndexFrom(size_t from) {
+  while (from < bytes_.size()) {
+    starts_.push_back(from);
+    const size_t lf = bytes_.find('\n', from);
+    from = lf == std::string::npos ? bytes_.size() : lf + 1;
+  }
+}
+
+std::string_view IniText::WholeLine(size_t i) const {
+  const size_t end = i + 1 < starts_.size() ? starts_[i + 1] : bytes_.size();
+  return std::string_view(bytes_).substr(starts_[i], end - starts_[i]);
+}
+
+std::string_view IniText::RawLine(size_t i) const { return WithoutLineEnd(WholeLine(i)); }
+
+std::string IniText::Line(size_t i) const { return FromGbk(RawLine(i)); }
+
+std::optional<std::string> IniText::HeaderName(size_t i) const {
+  // A header starts with "[", which never stands inside a GBK character at
+  // the start of a line; only such lines are converted.
+  const std::string_view raw = RawLine(i);
+  if (raw.empty() || raw[0] != '[') return std::nullopt;
+  const std::string text = FromGbk(raw);
+  const IniLineInfo info = ParseIniLine(text);
+  if (info.kind != IniLineInfo::Kind::kHeader) return std::nullopt;
+  return std::string(info.name);
 }
 
 size_t IniText::FindSection(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const IniLineInfo info = ParseIniLine(lines_[i].text);
-    if (info.kind == IniLineInfo::Kind::kHeader && IniNamesMatch(info.name, section)) return i;
+  for (size_t i = 0; i < starts_.size(); ++i) {
+    const std::optional<std::string> name = HeaderName(i);
+    if (name && IniNamesMatch(*name, section)) return i;
   }
   return npos;
 }
 
 size_t IniText::SectionEnd(size_t header) const {
-  for (size_t i = header + 1; i < lines_.size(); ++i) {
-    if (ParseIniLine(lines_[i].text).kind == IniLineInfo::Kind::kHeader) return i;
+  for (size_t i = header + 1; i < starts_.size(); ++i) {
+    if (HeaderName(i)) return i;
   }
-  return lines_.size();
+  return starts_.size();
 }
 
 size_t IniText::FindKey(size_t header, std::string_view key) const {
   const size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    const IniLineInfo info = ParseIniLine(lines_[i].text);
+    if (RawLine(i).find('=') == std::string_view::npos) continue;  // "=" is never inside a GBK character
+    const std::string text = Line(i);
+    const IniLineInfo info = ParseIniLine(text);
     if (info.kind == IniLineInfo::Kind::kKey && IniNamesMatch(info.name, key)) return i;
   }
   return npos;
 }
 
-void IniText::EnsureLineEnd(size_t i) {
-  if (i < lines_.size() && (lines_[i].end.empty() || lines_[i].end == "\r")) lines_[i].end = "\r\n";
+size_t IniText::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  const IniWrite write{section, key, value};
+  if (!SetValues(std::span<const IniWrite>(&write, 1))) return npos;
+  const size_t header = FindSection(section);
+  return header == npos ? npos : FindKey(header, key);
 }
 
-size_t IniText::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) return npos;
-  const std::string gbkValue = ToGbk(value);
-  size_t written;
-  const size_t header = FindSection(section);
-  if (header == npos) {
-    if (!lines_.empty()) EnsureLineEnd(lines_.size() - 1);
-    const std::string headerText = "[" + std::string(section) + "]";
-    lines_.push_back({ToGbk(headerText), "\r\n", headerText});
-    written = lines_.size();
-    const std::string keyText = std::string(key) + "=" + std::string(value);
-    lines_.push_back({ToGbk(key) + "=" + gbkValue, "\r\n", keyText});
-  } else if (const size_t found = FindKey(header, key); found != npos) {
-    RawLine& line = lines_[found];
-    // Keep the key as the file spells it; "=" is ASCII and never inside a GBK character.
-    const std::string_view rawKey = TrimBlanks(std::string_view(line.raw).substr(0, line.raw.find('=')));
-    line.raw = std::string(rawKey) + "=" + gbkValue;
-    line.text = FromGbk(line.raw);
-    written = found;
-  } else {
-    size_t last = header;  // the last non-blank line of the section
-    for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
-      if (!TrimBlanks(lines_[i].text).empty()) last = i;
-    }
-    EnsureLineEnd(last);
-    written = last + 1;
-    const std::string keyText = std::string(key) + "=" + std::string(value);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(written),
-                  RawLine{ToGbk(key) + "=" + gbkValue, "\r\n", keyText});
+bool IniText::SetValues(std::span<const IniWrite> writes) {
+  for (const IniWrite& w : writes) {
+    if (HoldsLineBreak(w.section) || HoldsLineBreak(w.key) || HoldsLineBreak(w.value)) return false;
   }
-  EnsureLineEnd(lines_.size() - 1);
-  return written;
+  if (writes.empty()) return true;
+
+  // The writes by section, in the order each section and key is first
+  // named; a key written twice keeps its first place and its last value.
+  struct PendingKey {
+    std::string key;    // as first named (UTF-8)
+    std::string value;  // GBK
+    bool written = false;
+  };
+  struct PendingSection {
+    std::string name;  // as first named (UTF-8)
+    std::vector<PendingKey> keys;
+    std::unordered_map<std::string, size_t> keyIndex;  // folded key -> keys
+    bool found = false;                                // its first header has been met
+  };
+  std::vector<PendingSection> sections;
+  std::unordered_map<std::string, size_t> sectionIndex;  // folded name -> sections
+  for (const IniWrite& w : writes) {
+    const auto [s, newSection] = sectionIndex.try_emplace(FoldedName(w.section), sections.size());
+    if (newSection) sections.push_back({std::string(w.section), {}, {}, false});
+    PendingSection& p = sections[s->second];
+    const auto [k, newKey] = p.keyIndex.try_emplace(FoldedName(w.key), p.keys.size());
+    if (newKey) p.keys.push_back({std::string(w.key), {}, false});
+    p.keys[k->second].value = ToGbk(w.value);
+  }
+  const auto newKeyLine = [](const PendingKey& k) { return ToGbk(k.key) + "=" + k.value + "\r\n"; };
+
+  std::string out;
+  out.reserve(bytes_.size() + bytes_.size() / 8 + 64);
+  PendingSection* current = nullptr;  // the section being copied, when it has writes
+  // Blank lines at the end of current's lines so far: the section's new keys
+  // go before them, after its last non-blank line.
+  std::string heldBlanks;
+  const auto finishSection = [&] {
+    if (!current) return;
+    for (const PendingKey& k : current->keys) {
+      if (!k.written) out += newKeyLine(k);
+    }
+    out += heldBlanks;
+    heldBlanks.clear();
+    current = nullptr;
+  };
+  for (size_t i = 0; i < starts_.size(); ++i) {
+    const std::string_view whole = WholeLine(i);
+    if (const std::optional<std::string> header = HeaderName(i)) {
+      finishSection();
+      const auto s = sectionIndex.find(FoldedName(*header));
+      if (s != sectionIndex.end() && !sections[s->second].found) {
+        current = &sections[s->second];
+        current->found = true;
+        AppendEndedLine(out, whole);  // new keys may follow it
+        continue;
+      }
+      out += whole;
+      continue;
+    }
+    if (!current) {
+      out += whole;
+      continue;
+    }
+    const std::string_view raw = WithoutLineEnd(whole);
+    if (TrimBlanks(raw).empty()) {
+      heldBlanks += whole;
+      continue;
+    }
+    out += heldBlanks;
+    heldBlanks.clear();
+    const size_t eq = raw.find('=');
+    if (eq != std::string_view::npos) {
+      const std::string text = FromGbk(raw);
+      const IniLineInfo info = ParseIniLine(text);
+      const auto k = current->keyIndex.find(FoldedName(info.name));
+      if (info.kind == IniLineInfo::Kind::kKey && k != current->keyIndex.end() &&
+          !current->keys[k->second].written) {
+        PendingKey& key = current->keys[k->second];
+        key.written = true;
+        // Keep the key as the file spells it; "=" is ASCII and never inside a GBK character.
+        std::string line(TrimBlanks(raw.substr(0, eq)));
+        line += '=';
+        line += key.value;
+        line += whole.substr(raw.size());
+        AppendEndedLine(out, line);  // keys of the section may still follow it
+        continue;
+      }
+    }
+    AppendEndedLine(out, whole);
+  }
+  finishSection();
+  for (const PendingSection& p : sections) {
+    if (p.found) continue;
+    if (!out.empty() && !out.ends_with('\n')) out += out.ends_with('\r') ? "\n" : "\r\n";
+    out += ToGbk("[" + p.name + "]") + "\r\n";
+    for (const PendingKey& k : p.keys) out += newKeyLine(k);
+  }
+  bytes_ = std::move(out);
+  starts_.clear();
+  IndexFrom(0);
+  EndLastLine();
+  return true;
+}
+
+void IniText::EndLastLine() {
+  if (bytes_.empty() || bytes_.ends_with('\n')) return;
+  bytes_ += bytes_.ends_with('\r') ? "\n" : "\r\n";
 }
 
 void IniText::EraseLines(size_t first, size_t count) {
-  if (first >= lines_.size()) return;
-  count = std::min(count, lines_.size() - first);
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-               lines_.begin() + static_cast<std::ptrdiff_t>(first + count));
+  if (first >= starts_.size()) return;
+  count = std::min(count, starts_.size() - first);
+  const size_t from = starts_[first];
+  const size_t to = first + count < starts_.size() ? starts_[first + count] : bytes_.size();
+  bytes_.erase(from, to - from);
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first),
+                starts_.begin() + static_cast<std::ptrdiff_t>(first + count));
+  for (size_t i = first; i < starts_.size(); ++i) starts_[i] -= to - from;
 }
 
 IniText IniText::ExtractLines(size_t first, size_t count) {
-  IniText out;
-  if (first >= lines_.size()) return out;
-  count = std::min(count, lines_.size() - first);
-  const auto from = lines_.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto to = from + static_cast<std::ptrdiff_t>(count);
-  out.lines_.assign(std::make_move_iterator(from), std::make_move_iterator(to));
-  lines_.erase(from, to);
+  if (first >= starts_.size()) return IniText();
+  count = std::min(count, starts_.size() - first);
+  const size_t from = starts_[first];
+  const size_t to = first + count < starts_.size() ? starts_[first + count] : bytes_.size();
+  IniText out(bytes_.substr(from, to - from));
+  EraseLines(first, count);
   return out;
 }
 
 void IniText::InsertLines(size_t at, IniText more) {
-  if (more.lines_.empty()) return;
-  at = std::min(at, lines_.size());
-  if (at > 0) EnsureLineEnd(at - 1);
-  if (at < lines_.size()) more.EnsureLineEnd(more.lines_.size() - 1);
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(more.lines_.begin()),
-                std::make_move_iterator(more.lines_.end()));
+  if (more.starts_.empty()) return;
+  at = std::min(at, starts_.size());
+  if (at == starts_.size()) {
+    EndLastLine();  // the line before them
+  } else {
+    more.EndLastLine();  // a line follows them
+  }
+  const size_t offset = at < starts_.size() ? starts_[at] : bytes_.size();
+  const size_t added = more.bytes_.size();
+  bytes_.insert(offset, more.bytes_);
+  for (size_t i = at; i < starts_.size(); ++i) starts_[i] += added;
+  for (size_t& start : more.starts_) start += offset;
+  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(at), more.starts_.begin(), more.starts_.end());
 }
 
 std::string IniText::TextFrom(size_t first) const {
   std::string out;
-  for (size_t i = first; i < lines_.size(); ++i) {
-    out += lines_[i].text;
-    out += lines_[i].end;
+  for (size_t i = first; i < starts_.size(); ++i) {
+    const std::string_view whole = WholeLine(i);
+    const std::string_view raw = WithoutLineEnd(whole);
+    out += FromGbk(raw);
+    out += whole.substr(raw.size());
   }
   return out;
 }
 
-void IniText::Append(std::string_view utf8) { InsertLines(lines_.size(), IniText(ToGbk(utf8))); }
+void IniText::Append(std::string_view utf8) { InsertLines(starts_.size(), IniText(ToGbk(utf8))); }
 
-std::string IniText::Bytes() const {
-  std::string out;
-  for (const RawLine& line : lines_) {
-    out += line.raw;
-    out += line.end;
-  }
-  return out;
-}
-
-bool IniText::Save(const std::string& path) const { return WriteFileBytes(path, std::string_view(Bytes())); }
+bool IniText::Save(const std::string& path) const { return WriteFileBytes(path, std::string_view(bytes_)); }
 
 }  // namespace tuvexa

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,23 +97,32 @@ class IniDocument {
   std::unordered_map<std::string, KeyMap, NameHash, NameEqual> values_;
 };
 
+// One write of IniText::SetValues: key=value in section.
+struct IniWrite {
+  std::string_view section;
+  std::string_view key;
+  std::string_view value;
+};
+
 // An INI file's lines for editing: every line keeps its bytes as they are on
-// disk until it is changed, and each line's UTF-8 text is there for matching.
-// Line numbers count from 0.
+// disk until it is changed. The file is held as its bytes and the place where
+// each line starts, so its memory is a small multiple of its size however its
+// lines fall. Line numbers count from 0.
 class IniText {
  public:
   static constexpr size_t npos = static_cast<size_t>(-1);
 
   IniText() = default;
   // From the bytes of a file (GBK).
-  explicit IniText(std::string_view gbkBytes);
+  explicit IniText(std::string gbkBytes);
   // A missing file gives an empty text; nullopt when something exists at path
   // that cannot be read as a file.
   static std::optional<IniText> Load(const std::string& path);
 
-  size_t LineCount() const { return lines_.size(); }
-  // UTF-8 text of a line, without its line end.
-  const std::string& Line(size_t i) const { return lines_[i].text; }
+  size_t LineCount() const { return starts_.size(); }
+  // UTF-8 text of a line, without its line end: a new string at every call
+  // (keep it while a ParseIniLine of it is in use).
+  std::string Line(size_t i) const;
   // The line of the first header of section (matched as the INI functions
   // match names), or npos.
   size_t FindSection(std::string_view section) const;
@@ -124,6 +134,11 @@ class IniText {
   // Writes key=value as WriteIniValue does and returns the key's line; npos
   // (nothing changed) when a name or the value holds CR or LF.
   size_t SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Makes every write as SetValue would, one after another, in one pass over
+  // the text: its cost grows with the size of the text and the number of
+  // writes, not with their product. False, with nothing changed, when a name
+  // or a value holds CR or LF.
+  bool SetValues(std::span<const IniWrite> writes);
   // Removes count lines from first, each with its line end.
   void EraseLines(size_t first, size_t count);
   // Removes count lines from first and gives them back, bytes and line ends
@@ -140,19 +155,23 @@ class IniText {
   void Append(std::string_view utf8);
 
   // The file's bytes (GBK).
-  std::string Bytes() const;
+  const std::string& Bytes() const { return bytes_; }
   // Writes the bytes atomically; false when that fails.
   bool Save(const std::string& path) const;
 
  private:
-  struct RawLine {
-    std::string raw;   // bytes on disk, without the line end
-    std::string end;   // "\r\n", "\n", "\r" (only last) or "" (only last)
-    std::string text;  // raw as UTF-8
-  };
-  void EnsureLineEnd(size_t i);
+  // Line i with its line end, and without it.
+  std::string_view WholeLine(size_t i) const;
+  std::string_view RawLine(size_t i) const;
+  // The header's name when line i is a section header.
+  std::optional<std::string> HeaderName(size_t i) const;
+  // Indexes the lines of bytes_ from byte offset from on (a line starting there).
+  void IndexFrom(size_t from);
+  // Gives the last line a CR LF when it has no line end.
+  void EndLastLine();
 
-  std::vector<RawLine> lines_;
+  std::string bytes_;
+  std::vector<size_t> starts_;  // where each line starts in bytes_
 };
 
 }  // namespace tuvexa

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace tuvexa {
 
@@ -149,27 +150,61 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && MatchesAt(a, 0, b, true);
 }
 
+namespace {
+
+std::span<const uint8_t> AsBytes(std::string_view s) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+// Calls piece(view) for each piece as SplitBytes finds them, until it returns false.
+template <typename Piece>
+void ForEachPiece(std::span<const uint8_t> bytes, std::span<const uint8_t> separator, Piece piece) {
+  if (separator.empty()) {
+    if (!bytes.empty()) piece(bytes);
+    return;
+  }
+  auto pos = bytes.begin();
+  const std::boyer_moore_horspool_searcher search(separator.begin(), separator.end());
+  for (;;) {
+    const auto hit = std::search(pos, bytes.end(), search);
+    if (hit == bytes.end()) break;
+    if (!piece(std::span<const uint8_t>(pos, hit))) return;
+    pos = hit + static_cast<std::ptrdiff_t>(separator.size());
+  }
+  if (pos != bytes.end()) piece(std::span<const uint8_t>(pos, bytes.end()));
+}
+
+}  // namespace
+
 std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes,
                                              std::span<const uint8_t> separator) {
   std::vector<std::vector<uint8_t>> pieces;
-  if (separator.empty()) {
-    if (!bytes.empty()) pieces.emplace_back(bytes.begin(), bytes.end());
-    return pieces;
-  }
-  auto pos = bytes.begin();
-  for (;;) {
-    const auto hit = std::search(pos, bytes.end(), separator.begin(), separator.end());
-    if (hit == bytes.end()) break;
-    pieces.emplace_back(pos, hit);
-    pos = hit + static_cast<std::ptrdiff_t>(separator.size());
-  }
-  if (pos != bytes.end()) pieces.emplace_back(pos, bytes.end());
+  ForEachPiece(bytes, separator, [&](std::span<const uint8_t> p) {
+    pieces.emplace_back(p.begin(), p.end());
+    return true;
+  });
   return pieces;
 }
 
 std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes, std::string_view separator) {
-  return SplitBytes(
-      bytes, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(separator.data()), separator.size()));
+  return SplitBytes(bytes, AsBytes(separator));
+}
+
+std::optional<std::vector<std::span<const uint8_t>>> SplitBytesInPlace(std::span<const uint8_t> bytes,
+                                                                       std::string_view separator,
+                                                                       size_t maxPieces) {
+  std::vector<std::span<const uint8_t>> pieces;
+  bool tooMany = false;
+  ForEachPiece(bytes, AsBytes(separator), [&](std::span<const uint8_t> p) {
+    if (pieces.size() == maxPieces) {
+      tooMany = true;
+      return false;
+    }
+    pieces.push_back(p);
+    return true;
+  });
+  if (tooMany) return std::nullopt;
+  return pieces;
 }
 
 }  // namespace tuvexa

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -127,5 +128,10 @@ constexpr Colour RgbColour(int red, int green, int blue) {
 std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes,
                                              std::span<const uint8_t> separator);
 std::vector<std::vector<uint8_t>> SplitBytes(std::span<const uint8_t> bytes, std::string_view separator);
+// The same pieces as views into bytes, as long as there are no more than
+// maxPieces of them; nullopt (found without copying anything) when there are.
+std::optional<std::vector<std::span<const uint8_t>>> SplitBytesInPlace(std::span<const uint8_t> bytes,
+                                                                       std::string_view separator,
+                                                                       size_t maxPieces);
 
 }  // namespace tuvexa

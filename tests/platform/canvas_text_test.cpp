@@ -317,7 +317,7 @@ void DrawPage(Canvas& c, int row) {
 }
 
 TEST_F(CanvasText, BoardsDrawTheSameOnEveryThread) {
-  std::vector<std::vector<Argb>> expected;
+  std::vector<Pixels> expected;
   for (int row = 0; row < 8; ++row) {
     Canvas c(320, 160, kWhite);
     DrawPage(c, row);

@@ -6,20 +6,53 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/image/image.h"
 #include "tests/support/allocation_hooks.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
 namespace {
 
 using test::AllocationWatch;
+
+// A field of /proc/self/status in KiB.
+long StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// How much more memory this process held at its peak since the watch began
+// than when it began: what a decoder committed, however it allocated it
+// (pixels come from calloc, whose pages cost nothing until written).
+// Nothing to measure under the sanitizer, whose shadow memory grows too.
+class PeakWatch {
+ public:
+  PeakWatch() {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+    start_ = StatusKiB("VmRSS");
+    measures_ = !test::UnderSanitizer() && StatusKiB("VmHWM") <= start_ + 1024;
+  }
+  bool Measures() const { return measures_; }
+  long GrowthKiB() const { return StatusKiB("VmHWM") - start_; }
+
+ private:
+  long start_ = 0;
+  bool measures_ = false;
+};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -210,9 +243,13 @@ TEST(HostilePictures, AreUnreadableWithoutBigAllocations) {
     SCOPED_TRACE(c.name);
     Picture picture;
     {
+      const PeakWatch peak;
       AllocationWatch watch;
       picture = LoadPicture(c.bytes);
       EXPECT_LT(watch.largest(), size_t{16} << 20);
+      if (peak.Measures()) {
+        EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+      }
     }
     EXPECT_TRUE(picture.empty());
     EXPECT_TRUE(picture.pixels.empty());
@@ -244,6 +281,184 @@ TEST(GetImageFileSize, OnlyRegularFilesAreRead) {
     EXPECT_EQ(GetImageFileWidth(path), 0);  // returns at once, also for the pipe no one writes to
     EXPECT_EQ(GetImageFileHeight(path), 0);
   }
+}
+
+// An LZW stream of palette indices at minimum code size 2: a clear code
+// before every two indices keeps every code 3 bits wide.
+Bytes LzwLiterals(const std::vector<uint8_t>& indices) {
+  Bytes out;
+  uint32_t acc = 0;
+  int held = 0;
+  const auto put = [&](uint32_t code) {
+    acc |= code << held;
+    held += 3;
+    while (held >= 8) {
+      out.push_back(static_cast<uint8_t>(acc));
+      acc >>= 8;
+      held -= 8;
+    }
+  };
+  for (size_t i = 0; i < indices.size(); ++i) {
+    if (i % 2 == 0) put(4);
+    put(indices[i]);
+  }
+  put(5);
+  if (held > 0) out.push_back(static_cast<uint8_t>(acc));
+  return out;
+}
+
+// A GIF of a four-colour screen and one frame of the given indices.
+Bytes GifFrame(uint16_t screenWidth, uint16_t screenHeight, uint16_t left, uint16_t top, uint16_t width,
+               uint16_t height, bool interlaced, const std::vector<uint8_t>& indices) {
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0,   0, 0, 0, 0x81, 0,  0,
+             0,   0,   0,   255, 255, 255, 255, 0, 0, 0, 0,    255};  // black, white, red, blue
+  Put16(b, 6, screenWidth);
+  Put16(b, 8, screenHeight);
+  Bytes frame(10, 0);
+  frame[0] = 0x2C;
+  Put16(frame, 1, left);
+  Put16(frame, 3, top);
+  Put16(frame, 5, width);
+  Put16(frame, 7, height);
+  frame[9] = interlaced ? 0x40 : 0;
+  b.insert(b.end(), frame.begin(), frame.end());
+  b.push_back(2);
+  const Bytes lzw = LzwLiterals(indices);
+  for (size_t i = 0; i < lzw.size(); i += 255) {
+    const size_t n = std::min<size_t>(255, lzw.size() - i);
+    b.push_back(static_cast<uint8_t>(n));
+    b.insert(b.end(), lzw.begin() + static_cast<long>(i), lzw.begin() + static_cast<long>(i + n));
+  }
+  b.push_back(0);
+  b.push_back(0x3B);
+  return b;
+}
+
+constexpr Argb kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+
+std::vector<Argb> PixelsOf(const Picture& p) { return std::vector<Argb>(p.pixels.begin(), p.pixels.end()); }
+
+TEST(HostilePictures, AGifFrameIsReadOnlyAsFarAsItLiesOnTheScreen) {
+  // Each frame's data hold only the rows that reach the screen: the rest of
+  // the frame is never read, however large it claims to be.
+  struct Case {
+    const char* name;
+    Bytes gif;
+    int width, height;
+    std::vector<Argb> pixels;
+  } cases[] = {
+      {"taller and wider than the screen",
+       GifFrame(2, 1, 0, 0, 3, 60000, false, {1, 2, 3}),
+       2,
+       1,
+       {kWhite, kRed}},
+      {"65535 x 65535 on a 1 x 1 screen",
+       GifFrame(1, 1, 0, 0, 65535, 65535, false, std::vector<uint8_t>(65535, 2)),
+       1,
+       1,
+       {kRed}},
+      // Rows 0, 8, 16, ... come first, then 4, 12, ..., then 2, 6, ..., then
+      // 1, 3, ...: rows 0 and 1 of a 2-row screen need rows 0, 8, 4, 2, 6, 1.
+      {"interlaced, taller than the screen",
+       GifFrame(1, 2, 0, 0, 1, 9, true, {1, 0, 0, 0, 0, 2}),
+       1,
+       2,
+       {kWhite, kRed}},
+      {"below the screen", GifFrame(2, 2, 0, 5, 2, 2, false, {}), 2, 2, {0, 0, 0, 0}},
+      {"right of the screen", GifFrame(2, 2, 7, 0, 2, 2, false, {}), 2, 2, {0, 0, 0, 0}},
+      {"inside the screen", GifFrame(3, 2, 1, 1, 2, 1, false, {3, 1}), 3, 2, {0, 0, 0, 0, kBlue, kWhite}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture p = LoadPicture(c.gif);
+    ASSERT_EQ(p.width, c.width);
+    ASSERT_EQ(p.height, c.height);
+    EXPECT_EQ(PixelsOf(p), c.pixels);
+  }
+  // A frame whose rows on the screen would take more reading than the
+  // largest picture holds is refused before any of it is read.
+  EXPECT_TRUE(LoadPicture(GifFrame(16384, 16384, 0, 0, 65535, 16384, false, {})).empty());
+  EXPECT_TRUE(LoadPicture(GifFrame(16384, 16384, 0, 0, 65535, 65535, true, {})).empty());
+  EXPECT_EQ(LoadPicture(GifFrame(1, 1, 0, 0, 1, 1, false, {0})).at(0, 0), kBlack);
+}
+
+TEST(HostilePictures, FilesClaimingTheLargestSizeHoldOnlyWhatTheirDataFill) {
+  const struct {
+    const char* file;
+    int width;  // decoded; 0: refused
+  } cases[] = {
+      // A 16384 x 16384 screen and a frame of one pixel: the rest is transparent.
+      {"gif-49-bytes-1GiB.gif", 16384},
+      {"png-74-bytes-1GiB.png", 0},
+      {"tiff-150-bytes-1GiB.tif", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Bytes bytes = test::ReadAll(test::DataPath(std::string("hostile/") + c.file));
+    const PeakWatch peak;
+    const Picture p = LoadPicture(bytes);
+    EXPECT_EQ(p.width, c.width);
+    if (peak.Measures()) {
+      EXPECT_LT(peak.GrowthKiB(), 16 * 1024);
+    }
+    EXPECT_EQ(ReadPictureSize(bytes).width, 16384);
+  }
+  const Picture screen = LoadPicture(test::ReadAll(test::DataPath("hostile/gif-49-bytes-1GiB.gif")));
+  EXPECT_EQ(screen.at(0, 0), kBlack);
+  EXPECT_EQ(screen.at(16383, 16383), 0u);
+}
+
+TEST(HostilePictures, AJpegCutShortIsRefusedWithOrWithoutItsEndMarker) {
+  EXPECT_TRUE(
+      LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-cut-short-with-eoi-accepted.jpg"))).empty());
+  for (const char* name : {"photo.jpg", "progressive.jpg", "gray.jpg", "cmyk.jpg"}) {
+    SCOPED_TRACE(name);
+    const Bytes whole = test::ReadAll(test::DataPath(std::string("images/") + name));
+    ASSERT_FALSE(LoadPicture(whole).empty());
+    for (const size_t cut : {whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4, whole.size() - 9}) {
+      Bytes part(whole.begin(), whole.begin() + static_cast<long>(cut));
+      EXPECT_TRUE(LoadPicture(part).empty()) << "cut at " << cut;
+      part.insert(part.end(), {0xFF, 0xD9});
+      EXPECT_TRUE(LoadPicture(part).empty()) << "cut at " << cut << ", then the end marker";
+    }
+  }
+  // Bytes that do not belong before a marker only earn a warning.
+  EXPECT_EQ(LoadPicture(test::ReadAll(test::DataPath("hostile/jpeg-extraneous-byte-size-0x0.jpg"))).width,
+            968);
+}
+
+// The size read from a header is the size of the picture that decodes, for
+// every picture here and every prefix of one that still decodes.
+TEST(HostilePictures, TheSizeOfAHeaderIsTheSizeOfThePictureThatDecodes) {
+  test::TempDir dir;
+  std::vector<std::string> files;
+  for (const char* folder : {"images", "hostile"}) {
+    for (const auto& e : std::filesystem::directory_iterator(test::DataPath(folder))) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".rgba" && ext != ".md" && ext != ".xls" && ext != ".vqd")
+        files.push_back(e.path().string());
+    }
+  }
+  ASSERT_GE(files.size(), 40u);
+  int decoded = 0;
+  for (const std::string& file : files) {
+    const Bytes whole = test::ReadAll(file);
+    for (const size_t cut : {whole.size(), whole.size() / 2, whole.size() - 1, size_t{40}}) {
+      if (cut > whole.size()) continue;
+      SCOPED_TRACE(file + " cut at " + std::to_string(cut));
+      const std::span<const uint8_t> bytes(whole.data(), cut);
+      const Picture p = LoadPicture(bytes);
+      if (p.empty()) continue;
+      ++decoded;
+      const PictureSize size = ReadPictureSize(bytes);
+      EXPECT_EQ(size.width, p.width);
+      EXPECT_EQ(size.height, p.height);
+      test::WriteAll(dir.file("picture"), Bytes(bytes.begin(), bytes.end()));
+      EXPECT_EQ(GetImageFileWidth(dir.file("picture")), p.width);
+      EXPECT_EQ(GetImageFileHeight(dir.file("picture")), p.height);
+    }
+  }
+  EXPECT_GT(decoded, 40);
 }
 
 }  // namespace

@@ -333,3 +333,77 @@ with open(sys.argv[2], 'w', encoding='utf-8', newline='') as out:
 
 }  // namespace
 }  // namespace tuvexa
+
+namespace tuvexa {
+namespace {
+
+TEST(IniText, KeepsEveryByteOfTheFile) {
+  for (const TrickyFile& f : TrickyFiles()) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(IniText(f.bytes).Bytes(), f.bytes);
+  }
+  EXPECT_EQ(IniText("a\r\r\n\n\rb\r").LineCount(), 3u);  // "a\r", "", "\rb\r"
+}
+
+// SetValues makes its writes in one pass; the file it gives is the one that
+// SetValue gives one write after another.
+TEST(IniText, WritesInOnePassGiveTheFileOfWritesOneByOne) {
+  const std::vector<IniWrite> writes = {
+      {"s", "k", "1"},
+      {"S ", "K", "2"},  // the same key again: its first spelling, the last value
+      {"t", "new", "3"},
+      {"配置", "图片路径", "b.png"},
+      {"新", "键", "值"},
+      {"s", "j", "4"},
+      {"a", "k", "5"},
+      {"u", "k", "6"},
+      {"后页图片", "图片路径", "c.jpg"},
+      {"乚乕", "键", "新值"},
+      {"𠀀", "ḿ", "x"},
+  };
+  std::vector<std::string> files;
+  for (const TrickyFile& f : TrickyFiles()) files.push_back(f.bytes);
+  files.push_back(ToGbk("[s]\r\nk=0\r\n\r\n \r\n[t]\r\nx=1\r\n\r\n"));  // blank lines end sections
+  files.push_back(ToGbk("[t]\r\n; note\r\n[s]\r\nj=0\r\n[s]\r\nk=9"));  // a second section of a name
+  files.push_back("[s]\r\nk=0");                                        // the last key has no line end
+  files.push_back("[s]\r\nx=1\r");                                      // nor a whole one
+  files.push_back("[s]\r\n   ");                                        // a blank last line
+  for (const std::string& before : files) {
+    SCOPED_TRACE(before);
+    for (size_t n = 1; n <= writes.size(); ++n) {
+      const std::span<const IniWrite> some(writes.data(), n);
+      IniText oneByOne(before);
+      for (const IniWrite& w : some) ASSERT_NE(oneByOne.SetValue(w.section, w.key, w.value), IniText::npos);
+      IniText together(before);
+      ASSERT_TRUE(together.SetValues(some));
+      EXPECT_EQ(together.Bytes(), oneByOne.Bytes()) << n << " writes";
+    }
+  }
+}
+
+TEST(IniText, WritesWithALineBreakChangeNothing) {
+  IniText text(std::string("[s]\r\nk=1\r\n"));
+  const std::vector<IniWrite> writes = {{"s", "k", "2"}, {"t", "k", "a\nb"}};
+  EXPECT_FALSE(text.SetValues(writes));
+  EXPECT_EQ(text.Bytes(), "[s]\r\nk=1\r\n");
+}
+
+TEST(IniText, EveryOneOfManySectionsGetsItsKey) {
+  std::string file = ToGbk("[配置]\r\n插入图片数量=20000\r\n");
+  for (int k = 1; k <= 20000; ++k) file += ToGbk("[插入图片" + std::to_string(k) + "]\r\n");
+  IniText text(file);
+  std::vector<std::string> names, values;
+  for (int k = 1; k <= 20000; ++k) {
+    names.push_back("插入图片" + std::to_string(k));
+    values.push_back("/tmp/插入图片" + std::to_string(k) + ".png");
+  }
+  std::vector<IniWrite> writes;
+  for (size_t i = 0; i < names.size(); ++i) writes.push_back({names[i], "图片路径", values[i]});
+  ASSERT_TRUE(text.SetValues(writes));
+  const IniDocument document = IniDocument::Parse(text.Bytes());
+  ASSERT_EQ(document.Sections().size(), 20001u);
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(document.Value(names[i], "图片路径"), values[i]);
+}
+
+}  // namespace
+}  // namespace tuvexa

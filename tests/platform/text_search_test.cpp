@@ -143,5 +143,24 @@ TEST(SplitBytes, EmptyPiecesCountExceptAfterTheLastSeparator) {
   EXPECT_EQ(Split(std::string("a\0b\0", 4), std::string("\0", 1)), (V{"a", "b"}));
 }
 
+TEST(SplitBytes, InPlaceGivesTheSamePiecesUpToTheirLimit) {
+  for (const std::string bytes : {"", "abc", "wokd", "wokdAwokdBwokdwokdCwokd", "wowokdx", "wokdwokdwokd"}) {
+    SCOPED_TRACE(bytes);
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const std::vector<std::string> expected = Split(bytes, "wokd");
+    for (size_t max = 0; max <= expected.size() + 1; ++max) {
+      const auto pieces = SplitBytesInPlace(span, "wokd", max);
+      if (max < expected.size()) {
+        EXPECT_FALSE(pieces.has_value()) << max;
+        continue;
+      }
+      ASSERT_TRUE(pieces.has_value()) << max;
+      std::vector<std::string> got;
+      for (const auto& piece : *pieces) got.emplace_back(piece.begin(), piece.end());
+      EXPECT_EQ(got, expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tuvexa

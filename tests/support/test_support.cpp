@@ -53,6 +53,15 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   WriteAll(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+std::vector<uint8_t> ScreenGif(uint16_t width, uint16_t height) {
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  for (const uint16_t side : {width, height}) gif.insert(gif.end(), {uint8_t(side), uint8_t(side >> 8)});
+  gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});  // two colours: black, white
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0});     // a 1 x 1 frame at 0, 0
+  gif.insert(gif.end(), {2, 2, 0x44, 0x01, 0, 0x3B});           // clear, colour 0, end; the trailer
+  return gif;
+}
+
 std::vector<std::vector<std::string>> SplitTsv(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::vector<std::string>> rows;

@@ -34,6 +34,10 @@ std::vector<uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteAll(const std::string& path, const std::string& bytes);
 
+// A GIF of a transparent width x height screen with one black pixel in its
+// top-left corner: a sound picture of any size (the largest too) in 35 bytes.
+std::vector<uint8_t> ScreenGif(uint16_t width, uint16_t height);
+
 // Text of tab-separated lines (as xls2tsv writes a sheet): the cells of each line.
 std::vector<std::vector<std::string>> SplitTsv(const std::string& text);
 

@@ -25,7 +25,7 @@ class OpenTemplate : public test::DesignerTest {
   // What a failed open must leave as it was.
   struct Design {
     std::map<std::string, Bytes> files;
-    std::vector<Argb> canvas;
+    Pixels canvas;
     int width = 0, height = 0;
     std::vector<std::string> sections, texts, qrs;
     int32_t counters[3] = {};

@@ -152,7 +152,7 @@ TEST_F(SaveAndOpen, ABlankCanvasIsPackedAsTheClearedCanvasAtItsSize) {
   const Picture blank = LoadPicture(DecryptRc4(parts[2], kDefaultTemplatePassPhrase));
   EXPECT_EQ(blank.width, 968);
   EXPECT_EQ(blank.height, 688);
-  EXPECT_EQ(blank.pixels, std::vector<Argb>(blank.pixels.size(), ArgbFromColour(kWhite)));
+  EXPECT_EQ(blank.pixels, Pixels(blank.pixels.size(), ArgbFromColour(kWhite)));
   // The front preview shows the layers on the blank page.
   const Picture front = LoadPicture(ReadAll(files_.file("空白效果图前页.bmp")));
   EXPECT_EQ(front.width, 968);

@@ -8,8 +8,10 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/crypto/rc4.h"
+#include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
+#include "template/ini_helpers.h"
 #include "template/package.h"
 #include "tests/support/write_failure.h"
 #include "tests/template/package_test_util.h"
@@ -72,6 +74,19 @@ TEST_F(PackageRefusalTest, APictureThatCannotBeReadRefusesTheSave) {
     WriteIniValue(config, c.section, "图片路径", path);
     ExpectRefused(config, {path, c.why});
   }
+}
+
+TEST_F(PackageRefusalTest, PicturesOfMoreThanThePixelBudgetRefuseTheSave) {
+  const test::FullDesign design(src_);
+  const std::string big = src_.file("大.gif");
+  test::WriteAll(big, test::ScreenGif(16384, 16384));
+  for (int k = 1; k <= 5; ++k) WriteIniValue(design.config, "插入图片" + std::to_string(k), "图片路径", big);
+  WriteIniValue(design.config, "配置", "插入图片数量", "5");
+  ExpectRefused(design.config, {"1342177280 像素", "上限"});
+  // Four are what a package can hold.
+  DeleteIniSection(design.config, "插入图片5");
+  WriteIniValue(design.config, "配置", "插入图片数量", "4");
+  EXPECT_FALSE(SaveTemplatePackage(design.config, {}, package_).has_value());
 }
 
 TEST_F(PackageRefusalTest, APartThatEnciphersToHoldTheSeparatorRefusesTheSave) {
@@ -208,6 +223,73 @@ TEST(PackageOpening, AFileThatIsNoPackageOpensNothing) {
     EXPECT_NE(unpacked.error().find(path), std::string::npos) << unpacked.error();
     EXPECT_EQ(FilesIn(out.str()), std::vector<std::string>{"config.ini"});
     EXPECT_EQ(ReadAll(out.file("config.ini")), text("[配置]\r\n图片路径=earlier.png\r\n"));
+  }
+}
+
+// A package whose picture layers hold the given pictures.
+Bytes PackageWithPictures(const std::vector<Bytes>& pictures) {
+  std::string config = "[配置]\r\n图片路径=a.png\r\n插入图片数量=" + std::to_string(pictures.size()) + "\r\n";
+  for (size_t k = 1; k <= pictures.size(); ++k) {
+    config += "[插入图片" + std::to_string(k) + "]\r\n图片路径=p.gif\r\n";
+  }
+  std::vector<Bytes> parts = {test::TextBytes(config), ReadAll(DataPath("template/palette.png")), {}};
+  parts.insert(parts.end(), pictures.begin(), pictures.end());
+  return test::PackageOf(parts);
+}
+
+TEST(PackageOpening, NoMorePartsThanThePictureLayersAllow) {
+  const Bytes sound = test::PackageOf(
+      {test::TextBytes("[配置]\r\n图片路径=a.png\r\n"), ReadAll(DataPath("template/palette.png")), {}});
+  for (const size_t pictures :
+       {size_t{kMaxPictureLayers}, size_t{kMaxPictureLayers} + 1, size_t{1'000'000}}) {
+    SCOPED_TRACE(pictures);
+    Bytes package = sound;
+    for (size_t i = 0; i < pictures; ++i)
+      package.insert(package.end(), kPackageSeparator.begin(), kPackageSeparator.end());
+    for (const PackagePictures which : {PackagePictures::kAll, PackagePictures::kPagesOnly}) {
+      const PackageResult<TemplatePackageContents> read = ReadTemplatePackage(package, which);
+      if (pictures <= static_cast<size_t>(kMaxPictureLayers)) {
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read.value().pictures.size(), pictures);
+      } else {
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find("多于 16384 张"), std::string::npos) << read.error();
+      }
+    }
+  }
+}
+
+TEST(PackageOpening, ThePicturesOfPictureLayersHaveOnePixelBudgetCheckedBeforeAnyIsDecoded) {
+  const Bytes sound = test::ScreenGif(16384, 16384);  // decodes
+  const Bytes cut =
+      ReadAll(DataPath("hostile/png-74-bytes-1GiB.png"));  // states 16384 x 16384, then breaks off
+  ASSERT_EQ(LoadPicture(sound).width, 16384);
+  ASSERT_TRUE(LoadPicture(cut).empty());
+  const struct {
+    const char* what;
+    std::vector<Bytes> pictures;
+    const char* error;  // "" when it opens
+  } cases[] = {
+      {"four of the largest size: the whole budget", {sound, sound, sound, sound}, ""},
+      {"five", {sound, sound, sound, sound, sound}, "共有 1342177280 像素，超过了 1073741824 像素的上限"},
+      {"four and a bit", {sound, sound, sound, sound, test::ScreenGif(1, 1)}, "超过了 1073741824 像素的上限"},
+      // Refused by the sizes alone: none of them is decoded.
+      {"five that break off", {cut, cut, cut, cut, cut}, "超过了 1073741824 像素的上限"},
+      {"four that break off", {cut, cut, cut, cut}, "「插入图片1」的图片已损坏"},
+      {"a picture without a readable size", {sound, test::TextBytes("GIF8")}, "「插入图片2」的图片已损坏"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes package = PackageWithPictures(c.pictures);
+    const PackageResult<TemplatePackageContents> read = ReadTemplatePackage(package);
+    if (*c.error) {
+      ASSERT_FALSE(read.ok());
+      EXPECT_NE(read.error().find(c.error), std::string::npos) << read.error();
+    } else {
+      EXPECT_TRUE(read.ok()) << read.error();
+    }
+    // A batch takes only the page pictures.
+    EXPECT_TRUE(ReadTemplatePackage(package, PackagePictures::kPagesOnly).ok());
   }
 }
 
