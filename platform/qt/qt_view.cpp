@@ -354,6 +354,28 @@ class FontColourDialog : public QDialog {
 
 // ---- The view ---------------------------------------------------------------------
 
+// A yes/no question has no way out but its two buttons: Escape and the
+// window's close button would otherwise count as No, and after "是否保存当前设计？"
+// No discards the design.
+class AnswerRequired : public QObject {
+ public:
+  explicit AnswerRequired(QMessageBox* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+    if (event->type() == QEvent::Close && box_->clickedButton() == nullptr) {
+      event->ignore();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QMessageBox* box_;
+};
+
 class QtView : public QObject, public ui::View {
  public:
   QtView() {
@@ -456,7 +478,11 @@ class QtView : public QObject, public ui::View {
         if (buttons == kMessageYesNo || buttons == kMessageYesNoCancel) {
           box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
           box.addButton(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
-          if (buttons == kMessageYesNoCancel) box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+          if (buttons == kMessageYesNoCancel) {
+            box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+          } else {
+            new AnswerRequired(&box);
+          }
         } else {
           box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
           if (buttons == kMessageOkCancel) box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("取消"));

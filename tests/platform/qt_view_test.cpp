@@ -208,6 +208,24 @@ TEST_F(QtView, AYesNoBoxAndTheStandardDialogsSpeakChinese) {
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QString("红(&R)："));
 }
 
+TEST_F(QtView, AYesNoBoxIsAnsweredOnlyByItsButtons) {
+  // Escape or closing the box must not count as No: after "是否保存当前设计？"
+  // No discards the design.
+  bool stillUp = false;
+  QTimer::singleShot(50, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      if (QWidget* focused = box->focusWidget()) QTest::keyClick(focused, Qt::Key_Escape);
+      box->close();
+      QCoreApplication::processEvents();
+      stillUp = box->isVisible() && QApplication::activeModalWidget() == box;
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  EXPECT_EQ(ShowMessageBox("是否保存当前设计？", kMessageYesNo), kAnswerYes);
+  EXPECT_TRUE(stillUp);
+}
+
 TEST_F(QtView, DraggingAChildControlWithTheMouse) {
   RegisterHandler("视图窗口", "面板", Event::LeftMousePressed,
                   [](const EventArgs& a) { SendControlMessage(a.control, kWmNcLButtonDown, kHtCaption, 0); });
