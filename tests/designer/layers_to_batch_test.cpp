@@ -13,6 +13,7 @@
 #include "platform/sheet/xls_writer.h"
 #include "template/template_commands.h"
 #include "tests/designer/layer_pane_fixture.h"
+#include "tests/support/batch_run.h"
 #include "tests/support/qr_decode.h"
 
 namespace tuvexa {
@@ -76,21 +77,8 @@ TEST_F(LayersToBatch, ATemplateOfAllThreeKindsRendersEachLayerInPlace) {
   test::WritePicture(folder + "/图片库/B021.png", 10, 10, kGreen);
 
   CloseFormWindow(window_);
-  const Control batch = LoadFormWindow(kBatchWindow);
-  ProcessPendingEvents();
-  {
-    ScriptedResponder answers;
-    answers.File(folder + "/名单.xls");
-    InputClick(FindControl(batch, "图形按钮3"));
-    ASSERT_EQ(answers.Pending(), 0u);
-  }
   const std::string out = files_.file("out");
-  MakeDirectory(out);
-  SetText(FindControl(batch, "编辑框1"), out);
-  WriteControlProperty(FindControl(batch, "组合框2"), prop::kComboCurrent, 2);  // bmp
-  InputClick(FindControl(batch, "图形按钮4"));
-  ASSERT_TRUE(ProcessEventsUntil([] { return !Globals().BatchRunActive; }, 120000));
-  ProcessPendingEvents();
+  const Control batch = test::RunTableInBatchWindow(folder + "/名单.xls", out);
 
   const struct {
     const char* name;

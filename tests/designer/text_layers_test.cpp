@@ -25,6 +25,7 @@
 #include "platform/text/text.h"
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
+#include "tests/support/batch_run.h"
 #include "tests/support/write_failure.h"
 #include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
@@ -764,21 +765,8 @@ TEST_F(TextLayers, ATemplateMadeHereRunsThroughTheBatchWithEachRowsText) {
   ASSERT_TRUE(WriteXlsWorkbook(files_.file("名单.xls"), cells));
 
   CloseFormWindow(window_);
-  const Control batch = LoadFormWindow(kBatchWindow);
-  ProcessPendingEvents();
-  {
-    ScriptedResponder answers;
-    answers.File(files_.file("名单.xls"));
-    InputClick(FindControl(batch, "图形按钮3"));
-    ASSERT_EQ(answers.Pending(), 0u);
-  }
   const std::string out = files_.file("out");
-  MakeDirectory(out);
-  SetText(FindControl(batch, "编辑框1"), out);
-  WriteControlProperty(FindControl(batch, "组合框2"), prop::kComboCurrent, 2);  // bmp
-  InputClick(FindControl(batch, "图形按钮4"));
-  ASSERT_TRUE(ProcessEventsUntil([] { return !Globals().BatchRunActive; }, 120000));
-  ProcessPendingEvents();
+  const Control batch = test::RunTableInBatchWindow(files_.file("名单.xls"), out);
 
   for (size_t r = 1; r < rows.size(); ++r) {
     SCOPED_TRACE(rows[r][0]);
