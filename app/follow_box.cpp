@@ -116,6 +116,8 @@ bool FollowMouseTick(Control window, const FollowPage& page, const FollowAxes& a
   return true;
 }
 
+void ToggleFollowTimer(Control timer) { SetTimerPeriod(timer, TimerPeriod(timer) == 0 ? kFollowPeriodMs : 0); }
+
 bool AxisLocked(Control lockButton) { return StateOf(lockButton) == AxisState::kLocked; }
 
 void ToggleAxisLock(Control lockButton) {

@@ -30,6 +30,10 @@ inline constexpr const char* kAxisLockedImage = "pictures/axis_locked.png";  // 
 // A box's left or top is kept within this many pixels of the page's corner.
 inline constexpr int kMaxBoxPosition = 16384;
 
+// A box follows the mouse while its timer runs with this period; a stopped
+// timer (period 0) leaves it where it is.
+inline constexpr int kFollowPeriodMs = 100;
+
 // The controls of one window that every box of that window shares.
 struct FollowPage {
   const char* area;         // the page area, a control on the window ("图片框3")
@@ -103,6 +107,9 @@ void MarkBoxOnRulers(Control window, const FollowPage& page, Control box);
 // for MouseOverPage. False when the mouse was elsewhere and nothing changed.
 bool FollowMouseTick(Control window, const FollowPage& page, const FollowAxes& axes, Control box,
                      FollowPlace place, bool focusBox, int bottomMargin = 0);
+
+// F1 of a box: a stopped follow timer starts (kFollowPeriodMs), a running one stops.
+void ToggleFollowTimer(Control timer);
 
 // True when the lock button shows kAxisLockedImage.
 bool AxisLocked(Control lockButton);

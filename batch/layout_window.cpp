@@ -84,11 +84,6 @@ PointInt32 BoxPlace(Control window) {
   return {Left(box), Top(box)};
 }
 
-void SwitchFollowing(Control window) {
-  const Control timer = C(window, l::kFollowTimer);
-  SetTimerPeriod(timer, TimerPeriod(timer) == 0 ? l::kFollowPeriod : 0);
-}
-
 void SwitchBoxShown(Control window) {
   const Control box = C(window, l::kInputBox);
   SetVisible(box, !Visible(box));
@@ -96,8 +91,8 @@ void SwitchBoxShown(Control window) {
 
 // F1 and F3 as the input box and the edits take them.
 void HandleFollowKeys(const EventArgs& e) {
-  if (e.key == l::kF1Key) SwitchFollowing(e.window);
-  if (e.key == l::kF3Key) SwitchBoxShown(e.window);
+  if (e.key == kKeyF1) ToggleFollowTimer(C(e.window, l::kFollowTimer));
+  if (e.key == kKeyF3) SwitchBoxShown(e.window);
 }
 
 // The small-sheet place along an axis: the container keeps the window's own
@@ -181,7 +176,7 @@ void InitLayoutWindow(const EventArgs& e) {
   }
 
   CarryPage(window, state.front);
-  SetTimerPeriod(C(window, l::kFollowTimer), l::kFollowPeriod);
+  SetTimerPeriod(C(window, l::kFollowTimer), kFollowPeriodMs);
   // The size edits show the size the sheet starts from; writing them lays
   // out the sheet, its container, rulers and scroll bars, and draws it.
   SetText(C(window, l::kSheetHeightEdit), ToText(height));
@@ -241,7 +236,7 @@ void FollowLayoutInputBox(const EventArgs& e) {
 }
 
 void PlaceLayoutPage(const EventArgs& e) {
-  if (e.key != l::kEnterKey) {
+  if (e.key != kKeyEnter) {
     HandleFollowKeys(e);
     return;
   }
@@ -261,15 +256,15 @@ void PlaceLayoutPage(const EventArgs& e) {
     RedrawLayoutSheet(window);
   }
   FocusControl(e.control);
-  SetTimerPeriod(C(window, l::kFollowTimer), l::kFollowPeriod);
+  SetTimerPeriod(C(window, l::kFollowTimer), kFollowPeriodMs);
 }
 
 void HandleLayoutEditKey(const EventArgs& e) { HandleFollowKeys(e); }
 
 void HandleLayoutSheetKey(const EventArgs& e) {
-  if (e.key != l::kF1Key && e.key != l::kF3Key) return;
+  if (e.key != kKeyF1 && e.key != kKeyF3) return;
   SetVisible(C(e.window, l::kInputBox), true);
-  if (e.key == l::kF1Key) SetTimerPeriod(C(e.window, l::kFollowTimer), l::kFollowPeriod);
+  if (e.key == kKeyF1) SetTimerPeriod(C(e.window, l::kFollowTimer), kFollowPeriodMs);
 }
 
 void CentreLayoutPageHorizontally(const EventArgs& e) {

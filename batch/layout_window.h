@@ -60,8 +60,6 @@ inline constexpr const char* kVerticalScrollBar = "纵向滚动条1";
 inline constexpr const char* kFollowTimer = "时钟1";
 inline constexpr const char* kBalloon = "气球提示框1";
 
-// The input box follows the mouse every this many milliseconds.
-inline constexpr int kFollowPeriod = 100;
 inline constexpr const char* kInputBoxTip = "F1键开关跟随鼠标移动，F3切换显示隐藏";
 
 // Messages (title "信息：", no icon, unless said).
@@ -71,11 +69,6 @@ inline constexpr const char* kSetSheetSizeFirst = "请设置排版宽度和高�
 inline constexpr const char* kLayoutSaved = "排版保存成功！";
 // Title "错误": the sheet size asked for needs more memory than there is.
 inline constexpr const char* kSheetTooLarge = "排版尺寸过大，内存不足！";
-
-// Key codes.
-inline constexpr int kEnterKey = 13;
-inline constexpr int kF1Key = 112;
-inline constexpr int kF3Key = 114;
 
 }  // namespace layout
 

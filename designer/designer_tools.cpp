@@ -31,8 +31,6 @@ constexpr std::array<DesignerTool, 4> kLayerTools = {{
      d::kShapeToolPictures},
 }};
 
-constexpr int kFollowPeriodMs = 100;
-
 constexpr FollowAxes kTextAxes = {d::kTextXEdit, d::kTextYEdit, d::kTextXLock, d::kTextYLock};
 constexpr FollowAxes kPictureAxes = {d::kPictureXEdit, d::kPictureYEdit, d::kPictureXLock, d::kPictureYLock};
 constexpr FollowAxes kQrAxes = {d::kQrXEdit, d::kQrYEdit, d::kQrXLock, d::kQrYLock};
@@ -114,8 +112,6 @@ const DesignerTool* ShownLayerPane(Control window) {
   }
   return nullptr;
 }
-
-void ToggleTimer(Control timer) { SetTimerPeriod(timer, TimerPeriod(timer) == kFollowPeriodMs ? 0 : kFollowPeriodMs); }
 
 void ResizeCanvas(const EventArgs& e, bool width) {
   const Control canvas = C(e.window, d::kPageCanvas);
@@ -208,7 +204,7 @@ void HandleCanvasKey(const EventArgs& e) {
       break;
     case kKeyF1:
       if (text) {
-        ToggleTimer(C(window, tool->timer));
+        ToggleFollowTimer(C(window, tool->timer));
       } else {
         SetVisible(input, true);
         SetTimerPeriod(C(window, tool->timer), kFollowPeriodMs);

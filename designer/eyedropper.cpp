@@ -94,7 +94,7 @@ void EyedropperOff(Control window, const Eyedropper& e) {
   ShowIdle(window, e.button);
   // The box follows the mouse again, unless a placement rectangle is being
   // drawn for its kind: a placed box stays where it is drawn.
-  if (!PlacementRunning(e.kind)) SetTimerPeriod(C(window, e.followTimer), kPaneFollowPeriodMs);
+  if (!PlacementRunning(e.kind)) SetTimerPeriod(C(window, e.followTimer), kFollowPeriodMs);
   SetVisible(C(window, e.inputBox), true);
   SetVisible(C(window, d::kEyedropperSampler), false);
   SetVisible(C(window, d::kEyedropperSwatch), false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/designer_names.h"
+#include "app/follow_box.h"
 #include "app/globals.h"
 #include "platform/image/picture.h"
 #include "platform/ini/ini.h"
@@ -49,11 +50,9 @@ Colour PickerColour(Control picker) {
 bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, KeySource from) {
   const Control box = FindControl(window, pane.inputBox);
   switch (key) {
-    case kKeyF1: {
-      const Control timer = FindControl(window, pane.followTimer);
-      SetTimerPeriod(timer, TimerPeriod(timer) == 0 ? kPaneFollowPeriodMs : 0);
+    case kKeyF1:
+      ToggleFollowTimer(FindControl(window, pane.followTimer));
       break;
-    }
     case kKeyF3:
       SetVisible(box, !Visible(box));
       break;

@@ -31,9 +31,6 @@ extern const LayerPane kPictureLayerPane;
 extern const LayerPane kQrLayerPane;
 extern const LayerPane kShapeLayerPane;
 
-// The follow timer's period while the box follows the mouse.
-inline constexpr int kPaneFollowPeriodMs = 100;
-
 // The program-wide counter of a numbered kind (PictureLayerCount, ...).
 int32_t& LayerCounter(LayerKind kind);
 

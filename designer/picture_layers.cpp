@@ -1,6 +1,7 @@
 #include "designer/picture_layers.h"
 
 #include "app/designer_names.h"
+#include "app/follow_box.h"
 #include "app/windows.h"
 #include "designer/layer_panes.h"
 #include "platform/image/image.h"
@@ -42,7 +43,7 @@ bool AskForPicture(Control window) {
   const Control timer = C(window, d::kPictureFollowTimer);
   SetTimerPeriod(timer, 0);
   if (ShowCommonDialog(C(window, d::kLayerPictureDialog))) return true;
-  SetTimerPeriod(timer, kPaneFollowPeriodMs);
+  SetTimerPeriod(timer, kFollowPeriodMs);
   return false;
 }
 
@@ -57,7 +58,7 @@ void InsertChosenPicture(Control window) {
   const std::string file = ChosenPicture(window);
   auto refuse = [&](const std::string& message) {
     ShowLayerError(message);
-    if (askedNow) SetTimerPeriod(timer, kPaneFollowPeriodMs);
+    if (askedNow) SetTimerPeriod(timer, kFollowPeriodMs);
   };
 
   // A picture that would not show, or a path that would name another file
@@ -91,7 +92,7 @@ void InsertChosenPicture(Control window) {
   ListInsertedLayer(window, kPictureLayerPane, edit);
   FocusControl(box);
   SetEnabled(C(window, d::kPictureDeleteButton), true);
-  SetTimerPeriod(timer, kPaneFollowPeriodMs);
+  SetTimerPeriod(timer, kFollowPeriodMs);
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ void ChooseLayerPicture(const EventArgs& e) {
     SetText(C(window, d::kPictureWidthEdit), ToText(GetImageFileWidth(file)));
     SetText(C(window, d::kPictureHeightEdit), ToText(GetImageFileHeight(file)));
     WriteControlProperty(C(window, d::kPicturePreview), prop::kPictureBoxPicture, ReadFileBytes(file));
-    SetTimerPeriod(C(window, d::kPictureFollowTimer), kPaneFollowPeriodMs);
+    SetTimerPeriod(C(window, d::kPictureFollowTimer), kFollowPeriodMs);
   }
 }
 

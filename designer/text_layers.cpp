@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/follow_box.h"
 #include "app/globals.h"
 #include "app/windows.h"
 #include "designer/layer_panes.h"
@@ -29,8 +30,6 @@ constexpr const char* kBadCharacterMessage = "文本标题不能含有“[”、
 constexpr const char* kKindWordMessage =
     "文本标题含有“二维码”、“插入图片”或“形状”时，会被当作二维码、图片或形状图层，不能显示文字。请更换文本标题"
     "名称！";
-
-constexpr int kFollowPeriodMs = 100;
 
 // The input box is never narrower than this; below it, it takes the size of
 // the two samples (one for the width, one for the height).
@@ -201,11 +200,9 @@ void InsertTextLayer(Control window, int key) {
   const TextPane pane(window);
   const Control input = pane.Input(), preview = pane.Preview();
   switch (key) {
-    case kKeyF1: {
-      const Control timer = pane.C(d::kTextFollowTimer);
-      SetTimerPeriod(timer, TimerPeriod(timer) == 0 ? kFollowPeriodMs : 0);
+    case kKeyF1:
+      ToggleFollowTimer(pane.C(d::kTextFollowTimer));
       break;
-    }
     case kKeyF2:
       if (Visible(input)) {
         ShowPreviewForInput(pane);
