@@ -12,7 +12,7 @@ namespace {
 
 void OpenTutorial(const std::string& address) {
   if (!OpenWebAddress(address)) {
-    ShowMessageBox("无法打开教程地址：" + address, kMessageIconError, "错误");
+    ShowErrorBox("无法打开教程地址：" + address);
   }
 }
 

@@ -3,11 +3,12 @@
 // the start, stop, pause and resume of a batch run on its worker thread.
 // The import is in batch_import.h, the run itself in batch_job.h.
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
 
-inline constexpr const char* kBatchErrorTitle = "错误";
+inline constexpr const char* kBatchErrorTitle = kErrorMessageTitle;
 // A start refused because the layout in force has no usable sheet size (it
 // is lost when the designer's new design deletes the "config.ini" keeping it).
 inline constexpr const char* kLayoutSizeLostMessage = "排版尺寸无效，请重新设置排版！";

@@ -107,7 +107,7 @@ void StartDesignerSession(const EventArgs& e) {
     if (!resume && !RemoveFile(file)) {
       // The last design stays: the screen shows what the file holds, so that
       // nothing unseen is saved with the next template.
-      ShowMessageBox("无法删除上次设计的工作模板「" + file + "」，将继续编辑上次设计。", kMessageIconError, "错误");
+      ShowErrorBox("无法删除上次设计的工作模板「" + file + "」，将继续编辑上次设计。");
       resume = true;
     }
     if (resume) {

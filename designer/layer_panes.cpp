@@ -41,8 +41,6 @@ InsertPlace InsertPlaceFor(Control window) {
 
 int TypedSide(Control edit) { return std::clamp(TruncToInt32(ToNumber(Text(edit))), 0, kMaxPictureSide); }
 
-void ShowLayerError(const std::string& message) { ShowMessageBox(message, kMessageIconError, "错误"); }
-
 Colour PickerColour(Control picker) {
   return static_cast<Colour>(ReadControlProperty(picker, prop::kPickerColour).AsInt()) & 0xFFFFFFu;
 }
@@ -103,7 +101,7 @@ void DeleteListedLayer(Control window, const LayerPane& pane) {
 
   const LayerEdit edit = DeleteLayer(WorkingTemplatePath(), section);
   if (!edit.ok) {
-    ShowLayerError(edit.error);
+    ShowErrorBox(edit.error);
     return;
   }
   if (edit.section.empty()) return;  // no such layer in the file

@@ -42,9 +42,6 @@ InsertPlace InsertPlaceFor(Control designerWindow);
 // 0..kMaxPictureSide (text that is no number gives 0).
 int TypedSide(Control edit);
 
-// An "错误" box with an error icon.
-void ShowLayerError(const std::string& message);
-
 // The colour a colour picker shows.
 Colour PickerColour(Control picker);
 

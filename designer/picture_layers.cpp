@@ -57,7 +57,7 @@ void InsertChosenPicture(Control window) {
   }
   const std::string file = ChosenPicture(window);
   auto refuse = [&](const std::string& message) {
-    ShowLayerError(message);
+    ShowErrorBox(message);
     if (askedNow) SetTimerPeriod(timer, kFollowPeriodMs);
   };
 

@@ -44,11 +44,11 @@ void InsertQr(Control window) {
   const Control box = C(window, d::kQrInputBox);
   const std::string content = Text(contentEdit);
   if (IsBlank(content)) {
-    ShowMessageBox(kQrContentMissing, kMessageOk, "错误");
+    ShowMessageBox(kQrContentMissing, kMessageOk, kErrorMessageTitle);
     return;
   }
   if (CheckQrContent(content, kQrLevel)) {
-    ShowLayerError(kQrContentTooLong);
+    ShowErrorBox(kQrContentTooLong);
     return;
   }
   const bool transparent = ReadControlProperty(C(window, d::kQrTransparentCheck), prop::kCheckTicked).AsInt() != 0;
@@ -64,7 +64,7 @@ void InsertQr(Control window) {
   };
   const LayerEdit edit = InsertNumberedLayer(path, LayerKind::kQr, keys, InsertPlaceFor(window));
   if (!edit.ok) {
-    ShowLayerError(edit.error);
+    ShowErrorBox(edit.error);
     return;
   }
 

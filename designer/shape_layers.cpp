@@ -7,6 +7,7 @@
 #include "designer/layer_panes.h"
 #include "platform/ini/ini.h"
 #include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
 #include "template/layer_drawing.h"
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
@@ -52,7 +53,7 @@ void InsertShape(Control window) {
   const std::string path = WorkingTemplatePath();
   const LayerEdit edit = InsertNumberedLayer(path, LayerKind::kShape, ShapeKeys(window, kind), InsertPlaceFor(window));
   if (!edit.ok) {
-    ShowLayerError(edit.error);
+    ShowErrorBox(edit.error);
     return;
   }
   ListInsertedLayer(window, kShapeLayerPane, edit);

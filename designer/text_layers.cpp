@@ -23,7 +23,6 @@ namespace {
 
 namespace d = designer;
 
-constexpr const char* kErrorTitle = "错误";
 constexpr const char* kEmptyTitleMessage = "请输入文本标题名称！";
 constexpr const char* kTakenTitleMessage = "已插入此文本标题，请更换文本标题名称！";
 constexpr const char* kBadCharacterMessage = "文本标题不能含有“[”、“]”或换行，请更换文本标题名称！";
@@ -103,7 +102,7 @@ class TextPane {
   Control window_;
 };
 
-void ShowRefusal(const char* message) { ShowMessageBox(message, kMessageOk, kErrorTitle); }
+void ShowRefusal(const char* message) { ShowMessageBox(message, kMessageOk, kErrorMessageTitle); }
 
 // The message for a title the check refuses; nullptr for a usable one.
 const char* RefusalMessage(TitleRefusal refusal) {
@@ -161,7 +160,7 @@ void InsertLayer(const TextPane& pane) {
   const InsertPlace place = InsertPlaceFor(pane.window());
   const LayerEdit edit = InsertTextLayer(path, title, NewLayerKeys(pane), place);
   if (!edit.ok) {
-    ShowLayerError(edit.error);
+    ShowErrorBox(edit.error);
     pane.FocusInput();
     return;
   }
@@ -241,7 +240,7 @@ void DeleteTextLayer(const EventArgs& e) {
   if (item >= 0 && item < ComboItemCount(list) && static_cast<size_t>(item) < sections.size()) {
     const LayerEdit edit = DeleteLayer(WorkingTemplatePath(), sections[static_cast<size_t>(item)]);
     if (!edit.ok) {
-      ShowLayerError(edit.error);
+      ShowErrorBox(edit.error);
       return;
     }
     ComboDeleteItem(list, static_cast<int>(item));
@@ -294,8 +293,7 @@ void ChooseTextFont(const EventArgs& e) {
   const std::string path = WorkingTemplatePath();
   if (!WriteIniValue(path, kConfigSection, kFontNameKey, font.name) ||
       !WriteIniValue(path, kConfigSection, kFontSizeKey, ToText(static_cast<int64_t>(font.size)))) {
-    ShowMessageBox("无法写入文件「" + path + "」，所选字体没有保存到模板中。", kMessageIconError,
-                   kErrorTitle);
+    ShowErrorBox("无法写入文件「" + path + "」，所选字体没有保存到模板中。");
   }
 
   const Control input = pane.Input(), preview = pane.Preview();

@@ -29,7 +29,6 @@ namespace {
 
 namespace d = designer;
 
-constexpr const char* kErrorTitle = "错误";
 constexpr const char* kSaveQuestion = "是否保存当前设计？";
 constexpr const char* kExportDone = "导出成功!";
 constexpr const char* kAllFormatsFilter = "所有格式(*.*)";
@@ -47,8 +46,6 @@ constexpr Colour kWhite = RgbColour(255, 255, 255);
 
 bool commandRunning = false;
 
-void ShowError(const std::string& message) { ShowMessageBox(message, kMessageIconError, kErrorTitle); }
-
 // Runs a command unless one is running already. A command that runs out of
 // memory (a page or picture too large for what the machine has left) stops
 // where it was and says so; what it had written stays as it is.
@@ -64,7 +61,7 @@ void RunCommand(F&& command) {
   try {
     command(window);
   } catch (const std::bad_alloc&) {
-    ShowError("内存不足，操作没有完成。");
+    ShowErrorBox("内存不足，操作没有完成。");
   }
 }
 
@@ -127,11 +124,11 @@ bool AskToSave() { return ShowMessageBox(kSaveQuestion, kMessageYesNo) == kAnswe
 bool StartPictureDesign(const Designer& designer, const std::string& path, bool removeOld) {
   const std::string file = WorkingTemplatePath();
   if (removeOld && !RemoveFile(file)) {
-    ShowError("无法删除工作模板「" + file + "」，新设计没有开始。");
+    ShowErrorBox("无法删除工作模板「" + file + "」，新设计没有开始。");
     return false;
   }
   if (!WriteIniValue(file, kConfigSection, kPicturePathKey, path)) {
-    ShowError(WriteFailed(file));
+    ShowErrorBox(WriteFailed(file));
     return false;
   }
   designer.SetCanvasToPicture(path);
@@ -204,7 +201,7 @@ void SaveTemplate(const Designer& designer) {
   }
   if (auto error = WriteTemplateFiles(designer, *sheet)) {
     g.SaveThenNewFlag = 0;
-    ShowError(*error);
+    ShowErrorBox(*error);
     return;
   }
   if (g.SaveThenNewFlag == 1) {
@@ -212,7 +209,7 @@ void SaveTemplate(const Designer& designer) {
     const std::string file = WorkingTemplatePath();
     if (!RemoveFile(file)) {
       g.SaveThenNewFlag = 0;
-      ShowError("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
+      ShowErrorBox("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
       return;
     }
     if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
@@ -231,7 +228,7 @@ void OpenTemplate(const Designer& designer) {
   PackageResult<UnpackedTemplate> unpacked =
       UnpackTemplatePackage(*path, GetRunDirectory(), PackagePictures::kAll, LoadTemplatePassPhrase());
   if (!unpacked) {
-    ShowError(unpacked.error());
+    ShowErrorBox(unpacked.error());
     return;
   }
   LoadLayerCounters();
@@ -275,13 +272,13 @@ void NewLayer(const Designer& designer) {
       SaveTemplate(designer);
       reset = false;
     } else if (designer.BoardHasPicture() && !RemoveFile(file)) {
-      ShowError("无法删除工作模板「" + file + "」，新设计没有开始。");
+      ShowErrorBox("无法删除工作模板「" + file + "」，新设计没有开始。");
       reset = false;
     }
   }
   if (reset) {
     ResetToBlankCanvas(designer);
-    if (!StartWorkingTemplate()) ShowError(WriteFailed(file));
+    if (!StartWorkingTemplate()) ShowErrorBox(WriteFailed(file));
   }
   designer.DisableDeleteButtons();
   LoadLayerCounters();
@@ -304,7 +301,7 @@ void ReplaceFrontPage(const Designer& designer) {
   if (!picture) return;
   const std::string file = WorkingTemplatePath();
   if (!WriteIniValue(file, kConfigSection, kPicturePathKey, *picture)) {
-    ShowError(WriteFailed(file));
+    ShowErrorBox(WriteFailed(file));
     return;
   }
   designer.SetCanvasToPicture(*picture);
@@ -320,7 +317,7 @@ void InsertBackPage(const Designer& designer) {
   if (!picture) return;
   const std::string file = WorkingTemplatePath();
   if (!StartWorkingTemplate() || !WriteIniValue(file, kBackPageSection, kPicturePathKey, *picture)) {
-    ShowError(WriteFailed(file));
+    ShowErrorBox(WriteFailed(file));
     return;
   }
   const Control board = designer.Board();
@@ -366,7 +363,7 @@ bool RemoveBackPageSections(const std::string& path) {
 void DeleteBackPage(const Designer& designer) {
   const std::string file = WorkingTemplatePath();
   if (!RemoveBackPageSections(file)) {
-    ShowError(WriteFailed(file));
+    ShowErrorBox(WriteFailed(file));
     return;
   }
   designer.Enable(d::kDeleteBackPageItem, false);

@@ -14,6 +14,8 @@ int ShowMessageBox(const std::string& text, int flags, const std::string& title)
   return ui::AskDialog(q).button;
 }
 
+void ShowErrorBox(const std::string& text) { ShowMessageBox(text, kMessageIconError, kErrorMessageTitle); }
+
 bool ShowCommonDialog(Control dialog) {
   if (!IsOpen(dialog)) return false;
   DialogRequest q;

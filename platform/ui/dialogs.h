@@ -33,10 +33,14 @@ inline constexpr int kAnswerYes = 5;
 inline constexpr int kAnswerNo = 6;
 
 inline constexpr const char* kDefaultMessageTitle = "信息：";
+inline constexpr const char* kErrorMessageTitle = "错误";
 
 // Shows a modal message box; returns the button chosen (kAnswerOk, kAnswerYes, ...).
 int ShowMessageBox(const std::string& text, int flags = kMessageOk,
                    const std::string& title = kDefaultMessageTitle);
+// A failure told to the user: a message box titled "错误" with the error icon
+// and an OK button.
+void ShowErrorBox(const std::string& text);
 // Runs a common dialog control of the kind its property 8 names (open file,
 // save file, font, colour). True when the user confirmed; the choice is then in
 // its properties (10 file name; 25, 26, 21, 20 font name, size, bold, colour;

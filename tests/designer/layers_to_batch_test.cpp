@@ -78,7 +78,7 @@ TEST_F(LayersToBatch, ATemplateOfAllThreeKindsRendersEachLayerInPlace) {
 
   CloseFormWindow(window_);
   const std::string out = files_.file("out");
-  const Control batch = test::RunTableInBatchWindow(folder + "/名单.xls", out);
+  test::RunTableInBatchWindow(folder + "/名单.xls", out);
 
   const struct {
     const char* name;
