@@ -9,7 +9,6 @@
 namespace tuvexa {
 namespace {
 
-constexpr Colour kWhite = 0xFFFFFF;
 constexpr Argb kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kBlack = 0xFF000000u;
 
 // A picture from rows of letters: r g b k (black) w (white).

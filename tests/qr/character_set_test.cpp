@@ -85,7 +85,9 @@ std::vector<std::string> ReadBack(const std::string& content, const char* level,
     ADD_FAILURE() << symbol.error().method;
     return {};
   }
-  if (expectedVersion != 0) EXPECT_EQ(symbol.value().GetQrVersion(), expectedVersion) << level;
+  if (expectedVersion != 0) {
+    EXPECT_EQ(symbol.value().GetQrVersion(), expectedVersion) << level;
+  }
   const int modules = symbol.value().GetMatrixWidth();
   const int side = (modules + 4) * (modules < 60 ? 4 : 3);
   return test::DecodeQrTexts(RenderQrPicture(symbol.value(), side, side, 0xFFFFFF, 0).value());
