@@ -17,17 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/start.h"
-#include "app/windows.h"
-#include "batch/batch_window.h"
-#include "designer/designer_window.h"
-#include "platform/canvas/canvas.h"
 #include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "template/package.h"
 #include "template/template_commands.h"
@@ -179,13 +172,7 @@ int DecodePictureChild(const std::vector<std::string>& args) {
 
 // designer RUN PACKAGE: "打开模板" in the designer, the run directory at RUN.
 int OpenInDesignerChild(const std::vector<std::string>& args) {
-  SetRunDirectory(args.at(0));
-  StartModelToolkit();
-  InitProgramGlobals();
-  RegisterWindowHandlers();
-  const Control window = OpenDesignerWindow();
-  ProcessPendingEvents();
-  test::AnswerDialogsWith(args.at(1));
+  const Control window = test::OpenDesignerInChild(args.at(0), args.at(1));
   OpenTemplateCommand();
   ProcessPendingEvents();
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");
@@ -196,14 +183,7 @@ int OpenInDesignerChild(const std::vector<std::string>& args) {
 // batch RUN TABLE: the table imported in the batch window (the template of
 // the same name lies beside it), the run directory at RUN.
 int ImportInBatchChild(const std::vector<std::string>& args) {
-  InitGraphics();
-  SetRunDirectory(args.at(0));
-  StartModelToolkit();
-  InitGlobals();
-  RegisterBatchWindowHandlers();
-  const Control window = LoadFormWindow(kBatchWindow);
-  ProcessPendingEvents();
-  test::AnswerDialogsWith(args.at(1));
+  const Control window = test::OpenBatchWindowInChild(args.at(0), args.at(1));
   InputClick(FindControl(window, "图形按钮3"));
   ProcessPendingEvents();
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");

@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/windows.h"
 #include "batch/batch_job.h"
-#include "platform/canvas/canvas.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "tests/batch/batch_test_util.h"
 #include "tests/support/child_process.h"
@@ -23,14 +20,7 @@ namespace {
 // run RUN TABLE OUT: imports TABLE, then starts a run into OUT with the
 // address space limited to 1.5 GiB more than the program holds then.
 int RunWithLittleMemory(const std::vector<std::string>& args) {
-  InitGraphics();
-  SetRunDirectory(args.at(0));
-  StartModelToolkit();
-  InitGlobals();
-  RegisterBatchWindowHandlers();
-  const Control window = LoadFormWindow(kBatchWindow);
-  ProcessPendingEvents();
-  test::AnswerDialogsWith(args.at(1));
+  const Control window = test::OpenBatchWindowInChild(args.at(0), args.at(1));
   InputClick(FindControl(window, "图形按钮3"));
   SetText(FindControl(window, "编辑框1"), args.at(2));
   if (!test::LimitAddressSpace(1536)) return 2;

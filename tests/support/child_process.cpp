@@ -19,6 +19,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/globals.h"
+#include "app/start.h"
+#include "app/windows.h"
+#include "batch/batch_window.h"
+#include "designer/designer_window.h"
+#include "platform/canvas/canvas.h"
+#include "platform/sys/files.h"
 #include "platform/ui/dialogs.h"
 
 extern char** environ;
@@ -192,6 +199,29 @@ void AnswerDialogsWith(const std::string& path) {
     }
     return answer;
   });
+}
+
+Control OpenDesignerInChild(const std::string& run, const std::string& path) {
+  SetRunDirectory(run);
+  StartModelToolkit();
+  InitProgramGlobals();
+  RegisterWindowHandlers();
+  const Control window = OpenDesignerWindow();
+  ProcessPendingEvents();
+  AnswerDialogsWith(path);
+  return window;
+}
+
+Control OpenBatchWindowInChild(const std::string& run, const std::string& path) {
+  InitGraphics();
+  SetRunDirectory(run);
+  StartModelToolkit();
+  InitGlobals();
+  RegisterBatchWindowHandlers();
+  const Control window = LoadFormWindow(kBatchWindow);
+  ProcessPendingEvents();
+  AnswerDialogsWith(path);
+  return window;
 }
 
 bool LimitAddressSpace(long extraMiB) {

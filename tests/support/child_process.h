@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/toolkit.h"
+
 namespace tuvexa::test {
 
 using ChildMain = int (*)(const std::vector<std::string>& args);
@@ -55,6 +57,13 @@ ChildResult RunChild(const std::string& name, const std::vector<std::string>& ar
 // every message box with OK, and each message box is printed on the standard
 // output as "box TITLE: TEXT".
 void AnswerDialogsWith(const std::string& path);
+
+// For a child: the program started on the model toolkit with its run
+// directory at `run`, its designer window open, and
+// dialogs answered as AnswerDialogsWith(path) does. Returns the window.
+Control OpenDesignerInChild(const std::string& run, const std::string& path);
+// The same for the batch window, opened on its own.
+Control OpenBatchWindowInChild(const std::string& run, const std::string& path);
 
 // Limits this process's address space to what it has now and extraMiB more,
 // so that a larger allocation fails as it would on a machine without the

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/start.h"
-#include "designer/designer_window.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "template/package.h"
 #include "template/template_commands.h"
@@ -26,13 +23,7 @@ namespace {
 // open RUN PACKAGE: "打开模板" with the address space limited to 1.5 GiB more
 // than the designer holds then.
 int OpenWithLittleMemory(const std::vector<std::string>& args) {
-  SetRunDirectory(args.at(0));
-  StartModelToolkit();
-  InitProgramGlobals();
-  RegisterWindowHandlers();
-  const Control window = OpenDesignerWindow();
-  ProcessPendingEvents();
-  test::AnswerDialogsWith(args.at(1));
+  const Control window = test::OpenDesignerInChild(args.at(0), args.at(1));
   if (!test::LimitAddressSpace(1536)) return 2;
   OpenTemplateCommand();
   ProcessPendingEvents();
