@@ -25,16 +25,6 @@ namespace {
 
 using test::AllocationWatch;
 
-// A field of /proc/self/status in KiB.
-long StatusKiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
-  }
-  return 0;
-}
-
 // How much more memory this process held at its peak since the watch began
 // than when it began: what a decoder committed, however it allocated it
 // (pixels come from calloc, whose pages cost nothing until written).
@@ -43,11 +33,11 @@ class PeakWatch {
  public:
   PeakWatch() {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
-    start_ = StatusKiB("VmRSS");
-    measures_ = !test::UnderSanitizer() && StatusKiB("VmHWM") <= start_ + 1024;
+    start_ = test::OwnStatusKiB("VmRSS");
+    measures_ = !test::UnderSanitizer() && test::OwnStatusKiB("VmHWM") <= start_ + 1024;
   }
   bool Measures() const { return measures_; }
-  long GrowthKiB() const { return StatusKiB("VmHWM") - start_; }
+  long GrowthKiB() const { return test::OwnStatusKiB("VmHWM") - start_; }
 
  private:
   long start_ = 0;

@@ -3,32 +3,20 @@
 // cutting them short or changing a few bytes, or by hand.
 
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/sheet/compound_file.h"
 #include "platform/sheet/xls_reader.h"
 #include "platform/sheet/xls_text.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TUVEXA_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TUVEXA_UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace tuvexa {
 namespace {
@@ -461,86 +449,6 @@ TEST(SheetHostile, FormulasPastTheBudgetShowTheirStoredResults) {
   }
 }
 
-// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:", "VmSize:"); -1 when absent.
-long StatusKb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-  }
-  return -1;
-}
-
-struct ChildRun {
-  bool finished = false;     // exited by itself within the hang guard
-  int exit_code = -1;
-  std::string report;        // what the work returned
-  long peak_growth_kb = -1;  // how far its peak resident memory rose over what it started with
-  double seconds = 0;
-};
-
-// Runs `work` in a forked child; a child still running after `hang_seconds`
-// is killed.
-ChildRun RunInChild(const std::function<std::string()>& work, int hang_seconds) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe");
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    // Memory the tests before freed goes back to the system, so that what the
-    // work takes shows as growth; the peak is counted from here ("5" resets it
-    // to the present size).
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long base = StatusKb("VmRSS:");
-    std::string out;
-    try {
-      out = work();
-    } catch (const std::exception& e) {
-      out = std::string("exception: ") + e.what();  // the child never goes on with the tests
-    }
-    out = std::to_string(StatusKb("VmHWM:") - base) + "\n" + out;
-    for (size_t done = 0; done < out.size();) {
-      const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
-      if (n <= 0) _exit(2);
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string received;
-  const auto deadline = start + std::chrono::seconds(hang_seconds);
-  bool open = true;
-  while (open) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[65536];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) {
-      open = false;
-    } else {
-      received.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  close(fds[0]);
-  if (open) kill(pid, SIGKILL);  // the hang guard
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.finished = !open && WIFEXITED(status);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const size_t line = received.find('\n');
-  if (run.finished && line != std::string::npos) {
-    run.peak_growth_kb = std::stol(received.substr(0, line));
-    run.report = received.substr(line + 1);
-  }
-  return run;
-}
-
 // A read workbook as text: "错误 " and the message, or one line per row with
 // its cells separated by tabs.
 std::string Describe(const XlsOpenResult& opened) {
@@ -553,6 +461,19 @@ std::string Describe(const XlsOpenResult& opened) {
   }
   return text;
 }
+
+// table PATH: the workbook read as the batch import reads a table, described
+// after a first line that tells how far the child's peak resident memory rose
+// over what it held before (KiB).
+int ReadTableChild(const std::vector<std::string>& args) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+  const long base = test::OwnStatusKiB("VmRSS");
+  const std::string report = Describe(XlsWorkbook::Open(args.at(0)));
+  std::printf("%ld\n%s", test::OwnStatusKiB("VmHWM") - base, report.c_str());
+  return 0;
+}
+
+const test::ChildRegistration kReadTableChild("table", ReadTableChild);
 
 // The 65,535-character text cell b1 keeps a cell's 32,767 characters; every
 // formula of column a (stored result 0; its parsed form, values with no
@@ -589,25 +510,29 @@ TEST(SheetHostile, HandMadeFilesGiveAnErrorOrASoundTableInBoundedTimeAndMemory) 
     SCOPED_TRACE(c.file);
     const std::string path = test::DataPath(std::string("hostile/") + c.file);
     // As the batch import reads a table.
-    const ChildRun run = RunInChild([&] { return Describe(XlsWorkbook::Open(path)); }, 60);
-    ASSERT_TRUE(run.finished) << "killed by the hang guard, or ended abnormally, after " << run.seconds << " s";
-    EXPECT_EQ(run.exit_code, 0);
-    c.check(run.report);
-#ifndef TUVEXA_UNDER_SANITIZER
-    // A small multiple of the file's size: the file, its workbook stream and
-    // the cells read from it.
-    const long file_kb = static_cast<long>(test::ReadAll(path).size() / 1024);
-    std::printf("%s: %.2f s, peak memory +%ld kB\n", c.file, run.seconds, run.peak_growth_kb);
-    EXPECT_GE(run.peak_growth_kb, 0);
-    EXPECT_LT(run.peak_growth_kb, 8 * file_kb + 32 * 1024);
-#endif
+    const test::ChildResult run = test::RunChild("table", {path}, {.seconds = 60});
+    ASSERT_TRUE(run.exited) << "killed by the hang guard, or ended abnormally: " << run.Describe();
+    EXPECT_EQ(run.status, 0);
+    const size_t line = run.output.find('\n');
+    ASSERT_NE(line, std::string::npos) << run.Describe();
+    const long peak_growth_kb = std::stol(run.output.substr(0, line));
+    c.check(run.output.substr(line + 1));
+    if (!test::UnderSanitizer()) {
+      // A small multiple of the file's size: the file, its workbook stream and
+      // the cells read from it.
+      const long file_kb = static_cast<long>(test::ReadAll(path).size() / 1024);
+      std::printf("%s: %.2f s, peak memory +%ld kB\n", c.file, run.seconds, peak_growth_kb);
+      EXPECT_GE(peak_growth_kb, 0);
+      EXPECT_LT(peak_growth_kb, 8 * file_kb + 32 * 1024);
+    }
   }
 }
 
-#ifndef TUVEXA_UNDER_SANITIZER  // the sanitizers reserve more address space than any limit here
 // A death test runs in a fresh process, whose heap holds no memory that the
 // tests before freed and that the limit below would not count.
 TEST(SheetHostileDeathTest, RunningOutOfMemoryIsAnErrorResult) {
+  if (test::UnderSanitizer())
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit here leaves";
   // h1 holds 16,383 characters and 1,300 formulas each join it to itself:
   // within the formula budget, the results take about 43 MB.
   std::vector<uint8_t> records = StringRecord(0x0204, {0, 0, 7, 0, 15, 0}, std::vector<uint16_t>(16383, 'm'), false);
@@ -620,9 +545,7 @@ TEST(SheetHostileDeathTest, RunningOutOfMemoryIsAnErrorResult) {
   EXPECT_EXIT(
       {
         // 16 MB more address space than the process has now.
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(StatusKb("VmSize:") + 16 * 1024) * 1024;
-        if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+        if (!test::LimitAddressSpace(16)) std::_Exit(2);
         const XlsOpenResult opened = XlsWorkbook::OpenBytes(file);
         std::fprintf(stderr, "%s\n", opened ? "读取成功" : opened.error.message.c_str());
         std::_Exit(!opened && opened.error.kind == XlsErrorKind::kOutOfMemory ? 0 : 1);
@@ -634,7 +557,6 @@ TEST(SheetHostileDeathTest, RunningOutOfMemoryIsAnErrorResult) {
   ASSERT_TRUE(whole) << whole.error.message;
   EXPECT_EQ(whole.workbook->CellText(1300, 0), std::string(32766, 'm'));
 }
-#endif
 
 }  // namespace
 }  // namespace tuvexa

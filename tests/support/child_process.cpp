@@ -84,7 +84,7 @@ bool RunAsChild(int argc, char** argv, int* status) {
   }
   *status = it->second(std::vector<std::string>(argv + 3, argv + argc));
   std::fflush(stdout);
-  std::fprintf(stderr, "%s%ld\n", kPeakLine.data(), StatusKiB("self", "VmHWM"));
+  std::fprintf(stderr, "%s%ld\n", kPeakLine.data(), OwnStatusKiB("VmHWM"));
   return true;
 }
 
@@ -224,8 +224,10 @@ Control OpenBatchWindowInChild(const std::string& run, const std::string& path) 
   return window;
 }
 
+long OwnStatusKiB(std::string_view field) { return StatusKiB("self", field); }
+
 bool LimitAddressSpace(long extraMiB) {
-  const long now = StatusKiB("self", "VmSize");
+  const long now = OwnStatusKiB("VmSize");
   if (now <= 0) return false;
   const rlim_t bytes = (static_cast<rlim_t>(now) + static_cast<rlim_t>(extraMiB) * 1024) * 1024;
   const struct rlimit limit = {bytes, bytes};

@@ -10,6 +10,7 @@
 // child's exit status.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/toolkit.h"
@@ -64,6 +65,10 @@ void AnswerDialogsWith(const std::string& path);
 Control OpenDesignerInChild(const std::string& run, const std::string& path);
 // The same for the batch window, opened on its own.
 Control OpenBatchWindowInChild(const std::string& run, const std::string& path);
+
+// A field of this process's /proc/self/status in KiB ("VmRSS", "VmHWM",
+// "VmSize"); 0 when it cannot be read.
+long OwnStatusKiB(std::string_view field);
 
 // Limits this process's address space to what it has now and extraMiB more,
 // so that a larger allocation fails as it would on a machine without the
