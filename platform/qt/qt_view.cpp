@@ -77,7 +77,6 @@ CanvasFont FromQFont(const QFont& q) {
   return f;
 }
 
-// A picture as a QImage over the picture's own pixels (no copy).
 // The top left pixel of a grabbed picture; nothing for a grab that failed.
 std::optional<ScreenColour> PixelOf(const QPixmap& grabbed) {
   const QImage img = grabbed.toImage();
@@ -86,6 +85,7 @@ std::optional<ScreenColour> PixelOf(const QPixmap& grabbed) {
   return ScreenColour{c.red(), c.green(), c.blue()};
 }
 
+// A picture as a QImage over the picture's own pixels (no copy).
 QImage ImageOf(const Picture& p) {
   if (p.empty()) return QImage();
   return QImage(reinterpret_cast<const uchar*>(p.pixels.data()), p.width, p.height, p.width * 4,
