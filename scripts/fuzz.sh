@@ -56,12 +56,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 mkdir -p build-fuzz/findings
+# FUZZ_OPTIONS: more libFuzzer options for a run by hand (-max_len=65536, -jobs=4, ...).
+read -r -a extra <<<"${FUZZ_OPTIONS:-}"
 failed=()
 for t in "${targets[@]}"; do
   mapfile -t files < <(seeds "$t")
   program="build-fuzz/fuzz/fuzz_$t"
-  # FUZZ_OPTIONS: more libFuzzer options for a run by hand (-max_len=65536, -jobs=4, ...).
-  read -r -a extra <<<"${FUZZ_OPTIONS:-}"
   options=(-rss_limit_mb=4096 -timeout=120 "-artifact_prefix=build-fuzz/findings/$t-" "${extra[@]}")
   if $once; then
     echo "== fuzz_$t: ${#files[@]} seeds, once each"
