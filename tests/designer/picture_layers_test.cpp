@@ -10,6 +10,7 @@
 #include "designer/picture_layers.h"
 #include "template/package.h"
 #include "template/template_commands.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/write_failure.h"
 
@@ -19,8 +20,7 @@ namespace {
 namespace d = designer;
 using test::StartFile;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 class PictureLayers : public test::LayerPaneTest {
  protected:

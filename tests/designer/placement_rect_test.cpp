@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "designer/placement_rect.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 
 namespace tuvexa {
@@ -17,8 +18,7 @@ namespace {
 
 namespace d = designer;
 
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 constexpr const char* kToolButtons[] = {d::kPageTool, d::kPictureTool, d::kQrTool, d::kShapeTool, d::kTextTool};
 

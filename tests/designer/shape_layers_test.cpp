@@ -8,6 +8,7 @@
 
 #include "designer/shape_layers.h"
 #include "designer/tool_hooks.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/write_failure.h"
 
@@ -17,10 +18,7 @@ namespace {
 namespace d = designer;
 using test::StartFile;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kYellow = 0x00FFFF;
+using namespace test::colours;
 
 class ShapeLayers : public test::LayerPaneTest {
  protected:

@@ -25,6 +25,7 @@
 #include "platform/text/text.h"
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
+#include "tests/designer/colours.h"
 #include "tests/support/batch_run.h"
 #include "tests/support/write_failure.h"
 #include "tests/template/designer_fixture.h"
@@ -36,10 +37,7 @@ namespace {
 namespace d = designer;
 using test::ReadAll;
 
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 std::string Gbk(const std::string& utf8) { return ToGbk(utf8); }
 
