@@ -52,7 +52,7 @@ TEST_F(LayersToBatch, ATemplateOfAllThreeKindsRendersEachLayerInPlace) {
 
   SelectTool(LayerKind::kShape);
   InputSelectComboItem(C(d::kShapeKindList), 1);
-  WriteControlProperty(C(d::kShapeColourPicker1), prop::kPickerColour, static_cast<int64_t>(kBlue));
+  SetPicker(d::kShapeColourPicker1, kBlue);
   SetText(C(d::kShapeWidthEdit), "100");
   SetText(C(d::kShapeHeightEdit), "30");
   Place(d::kShapeInputBox, 20, 150);

@@ -456,7 +456,7 @@ TEST_F(PlacementRect, AnEyedropperPickDuringThePlacementLeavesTheBoxWhereItIsDra
 TEST_F(PlacementRect, APlacedShapeIsDrawnAtItsNewSize) {
   SelectTool(LayerKind::kShape);
   InputSelectComboItem(C(d::kShapeKindList), 1);  // 矩形
-  WriteControlProperty(C(d::kShapeColourPicker1), prop::kPickerColour, static_cast<int64_t>(kBlue));
+  SetPicker(d::kShapeColourPicker1, kBlue);
   RaiseEvent(C(d::kShapeColourPicker1), Event::ColourChanged);
   ASSERT_EQ(BoxOf(d::kShapeInputBox).width, 150);
   KeyIn(d::kShapeWidthEdit, kKeyF2);

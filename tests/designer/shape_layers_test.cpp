@@ -22,9 +22,6 @@ using namespace test::colours;
 
 class ShapeLayers : public test::LayerPaneTest {
  protected:
-  void SetPicker(const char* picker, Colour c) const {
-    WriteControlProperty(C(picker), prop::kPickerColour, static_cast<int64_t>(c));
-  }
   int Prop(const char* control, int index) const {
     return static_cast<int>(ReadControlProperty(C(control), index).AsInt());
   }
