@@ -49,6 +49,20 @@ std::string PictureSection(int n, const std::string& path, const std::string& w,
          "\r\n图片横坐标=" + std::to_string(x) + "\r\n图片纵坐标=" + std::to_string(y) + "\r\n";
 }
 
+// A one-page design with one picture layer "插入图片1" on show and the
+// picture tool selected.
+class PictureDelete : public PictureLayers {
+ protected:
+  void SetUp() override {
+    PictureLayers::SetUp();
+    Start(StartFile::kOnePage);
+    WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
+    DrawFrontPageDesign();
+    Globals().PictureLayerCount = 1;
+    SelectTool(LayerKind::kPicture);
+  }
+};
+
 TEST_F(PictureLayers, EnterInsertsThePictureWhereTheBoxIsOnEveryKindOfPage) {
   for (StartFile start : test::kStartFiles) {
     SCOPED_TRACE(test::StartName(start));
@@ -333,12 +347,7 @@ TEST_F(PictureLayers, DeletingTheOnlyLayerRedrawsThePageShownAndDisablesTheButto
   }
 }
 
-TEST_F(PictureLayers, ADeleteWithNothingToDeleteChangesNothing) {
-  Start(StartFile::kOnePage);
-  WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
-  DrawFrontPageDesign();
-  Globals().PictureLayerCount = 1;
-  SelectTool(LayerKind::kPicture);
+TEST_F(PictureDelete, ADeleteWithNothingToDeleteChangesNothing) {
   const std::string before = FileText();
   struct Case {
     const char* name;
@@ -362,12 +371,7 @@ TEST_F(PictureLayers, ADeleteWithNothingToDeleteChangesNothing) {
   }
 }
 
-TEST_F(PictureLayers, AFailedDeleteIsReportedAndChangesNothing) {
-  Start(StartFile::kOnePage);
-  WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
-  DrawFrontPageDesign();
-  Globals().PictureLayerCount = 1;
-  SelectTool(LayerKind::kPicture);
+TEST_F(PictureDelete, AFailedDeleteIsReportedAndChangesNothing) {
   const std::string before = FileText();
   ScriptedResponder answers;
   answers.Button(kAnswerOk);
