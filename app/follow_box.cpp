@@ -17,6 +17,14 @@ AxisState StateOf(Control lock) {
   return AxisState::kNeither;
 }
 
+// The place (Left or Top) of the control plus those of the containers it
+// lies in, summed in double.
+int SumInWindow(Control c, int (*place)(Control)) {
+  double sum = 0;
+  for (Control p = c; p && ParentControl(p); p = ParentControl(p)) sum += place(p);
+  return TruncToInt32(sum);
+}
+
 // Sums places in double: a window or a control placed far out never overflows.
 double LeftOnScreen(Control window, Control c) {
   return static_cast<double>(Left(window)) + LeftInWindow(c);
@@ -25,17 +33,9 @@ double TopOnScreen(Control window, Control c) { return static_cast<double>(Top(w
 
 }  // namespace
 
-int LeftInWindow(Control c) {
-  double sum = 0;
-  for (Control p = c; p && ParentControl(p); p = ParentControl(p)) sum += Left(p);
-  return TruncToInt32(sum);
-}
+int LeftInWindow(Control c) { return SumInWindow(c, Left); }
 
-int TopInWindow(Control c) {
-  double sum = 0;
-  for (Control p = c; p && ParentControl(p); p = ParentControl(p)) sum += Top(p);
-  return TruncToInt32(sum);
-}
+int TopInWindow(Control c) { return SumInWindow(c, Top); }
 
 bool MouseOverPage(Control window, const FollowPage& page, int bottomMargin) {
   const double mx = GetMouseX(), my = GetMouseY();

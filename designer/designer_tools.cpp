@@ -255,7 +255,6 @@ void FollowTextBox(const EventArgs& e) {
     MoveBox(window, kFollowPage, kTextAxes, edit, FollowPlace::kAbovePointer);
     MarkBoxOnRulers(window, kFollowPage, edit);
   }
-  ShowRulerPointers(window, kFollowPage);
   if (Visible(preview)) {
     MoveBox(window, kFollowPage, kTextAxes, preview, FollowPlace::kOnPointer);
     MarkBoxOnRulers(window, kFollowPage, preview);

@@ -81,6 +81,14 @@ void ShowIdle(Control window, const char* button) {
   SetButtonPicture(C(window, button), prop::kButtonNormal, d::kEyedropperIdleImage);
 }
 
+// The sampler and its swatch hidden, "时钟5" stopped, nothing sampled.
+void HideSampler(Control window) {
+  SetVisible(C(window, d::kEyedropperSampler), false);
+  SetVisible(C(window, d::kEyedropperSwatch), false);
+  SetTimerPeriod(C(window, d::kEyedropperTimer), 0);
+  Globals().EyedropperSampled = false;
+}
+
 void EyedropperOn(Control window, const Eyedropper& e) {
   SetButtonPicture(C(window, e.button), prop::kButtonNormal, d::kEyedropperActiveImage);
   if (e.sibling) ShowIdle(window, e.sibling);
@@ -96,10 +104,7 @@ void EyedropperOff(Control window, const Eyedropper& e) {
   // drawn for its kind: a placed box stays where it is drawn.
   if (!PlacementRunning(e.kind)) SetTimerPeriod(C(window, e.followTimer), kFollowPeriodMs);
   SetVisible(C(window, e.inputBox), true);
-  SetVisible(C(window, d::kEyedropperSampler), false);
-  SetVisible(C(window, d::kEyedropperSwatch), false);
-  SetTimerPeriod(C(window, d::kEyedropperTimer), 0);
-  Globals().EyedropperSampled = false;
+  HideSampler(window);
 }
 
 // The eyedropper a click on the sampler serves: by the pane on show.
@@ -168,11 +173,8 @@ void PickEyedropperColour(const EventArgs& e) {
 }
 
 void PutEyedropperAway(Control window) {
-  SetVisible(C(window, d::kEyedropperSampler), false);
-  SetVisible(C(window, d::kEyedropperSwatch), false);
-  SetTimerPeriod(C(window, d::kEyedropperTimer), 0);
+  HideSampler(window);
   for (const Eyedropper* dropper : kEyedroppers) ShowIdle(window, dropper->button);
-  Globals().EyedropperSampled = false;
 }
 
 void RegisterEyedropperHandlers() {

@@ -45,6 +45,8 @@ Colour PickerColour(Control picker) {
   return static_cast<Colour>(ReadControlProperty(picker, prop::kPickerColour).AsInt()) & 0xFFFFFFu;
 }
 
+int CurrentItem(Control combo) { return static_cast<int>(ReadControlProperty(combo, prop::kComboCurrent).AsInt()); }
+
 bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, KeySource from) {
   const Control box = FindControl(window, pane.inputBox);
   switch (key) {
@@ -94,7 +96,7 @@ void RedrawShownPage(Control window) {
 void DeleteListedLayer(Control window, const LayerPane& pane) {
   if (TemplateCommandRunning()) return;
   const Control list = FindControl(window, pane.layerList);
-  const int current = static_cast<int>(ReadControlProperty(list, prop::kComboCurrent).AsInt());
+  const int current = CurrentItem(list);
   if (current < 0 || current >= ComboItemCount(list)) return;
   const std::string section = ComboItemText(list, current);
   if (LayerKindOf(section) != pane.kind) return;

@@ -45,6 +45,9 @@ int TypedSide(Control edit);
 // The colour a colour picker shows.
 Colour PickerColour(Control picker);
 
+// The position of a combo box's current item; -1 for none.
+int CurrentItem(Control combo);
+
 // F1: following the mouse on (period 0 -> 100) or off (any other period -> 0).
 // F3: the input box shown or hidden. F2: the placement rectangle of the kind
 // (designer/placement_rect.h). From a pane's edit box the focus then goes to

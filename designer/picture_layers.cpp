@@ -104,9 +104,10 @@ void ChooseLayerPicture(const EventArgs& e) {
   const Control window = e.window;
   if (AskForPicture(window)) {
     const std::string file = ChosenPicture(window);
+    const PictureSize size = GetImageFileSize(file);
     // Setting the texts sizes the box and the preview (their TextChanged).
-    SetText(C(window, d::kPictureWidthEdit), ToText(GetImageFileWidth(file)));
-    SetText(C(window, d::kPictureHeightEdit), ToText(GetImageFileHeight(file)));
+    SetText(C(window, d::kPictureWidthEdit), ToText(size.width));
+    SetText(C(window, d::kPictureHeightEdit), ToText(size.height));
     WriteControlProperty(C(window, d::kPicturePreview), prop::kPictureBoxPicture, ReadFileBytes(file));
     SetTimerPeriod(C(window, d::kPictureFollowTimer), kFollowPeriodMs);
   }

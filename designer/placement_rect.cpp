@@ -70,6 +70,12 @@ void EnableToolButtons(Control window) {
   for (const char* button : kToolButtons) SetEnabled(C(window, button), true);
 }
 
+// "截图" wiped and hidden.
+void HideCapture(Control capture) {
+  BoardCanvas(capture).Clear();
+  SetVisible(capture, false);
+}
+
 bool AnyPlacing() {
   const ProgramGlobals& g = Globals();
   return g.PicturePlacementActive != 0 || g.QrPlacementActive != 0 || g.ShapePlacementActive != 0;
@@ -119,8 +125,7 @@ void CancelPlacement(Control window) {
   if (!AnyPlacing() && g.PlacementDragMode == kNoDrag && !Visible(capture)) return;
   for (const PlacementKind& k : kPlacementKinds) g.*(k.flag) = 0;
   g.PlacementDragMode = kNoDrag;
-  BoardCanvas(capture).Clear();
-  SetVisible(capture, false);
+  HideCapture(capture);
   EnableToolButtons(window);
 }
 
@@ -246,9 +251,7 @@ void ApplyPlacementRect(const EventArgs& e) {
     // The shape's preview is drawn again at its new size.
     if (placing->kind == LayerKind::kShape) DrawShapePreview(window);
 
-    const Control capture = C(window, d::kPlacementCanvas);
-    BoardCanvas(capture).Clear();
-    SetVisible(capture, false);
+    HideCapture(C(window, d::kPlacementCanvas));
     SetVisible(box, true);
     FocusControl(box);
     g.*(placing->flag) = 0;

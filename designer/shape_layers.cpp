@@ -20,8 +20,6 @@ namespace d = designer;
 
 Control C(Control window, const char* name) { return FindControl(window, name); }
 
-int Current(Control combo) { return static_cast<int>(ReadControlProperty(combo, prop::kComboCurrent).AsInt()); }
-
 // The keys of a shape of the kind at position `kind`, in the order they are
 // written.
 LayerKeys ShapeKeys(Control window, int kind) {
@@ -32,7 +30,7 @@ LayerKeys ShapeKeys(Control window, int kind) {
   if (kShapeKindNames[kind] == kGradientRectangleShape) {
     keys.push_back(key(kShapeFirstColourKey, first));
     keys.push_back(key(kShapeLastColourKey, ToText(PickerColour(C(window, d::kShapeColourPicker2)))));
-    keys.push_back(key(kShapeDirectionKey, ToText(Current(C(window, d::kGradientDirectionList)) + 1)));
+    keys.push_back(key(kShapeDirectionKey, ToText(CurrentItem(C(window, d::kGradientDirectionList)) + 1)));
   } else {
     keys.push_back(key(kShapeColourKey, first));
   }
@@ -48,7 +46,7 @@ LayerKeys ShapeKeys(Control window, int kind) {
 }
 
 void InsertShape(Control window) {
-  const int kind = Current(C(window, d::kShapeKindList));
+  const int kind = CurrentItem(C(window, d::kShapeKindList));
   if (kind < 0 || kind >= static_cast<int>(kShapeKindNames.size())) return;
   const std::string path = WorkingTemplatePath();
   const LayerEdit edit = InsertNumberedLayer(path, LayerKind::kShape, ShapeKeys(window, kind), InsertPlaceFor(window));

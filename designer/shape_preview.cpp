@@ -14,8 +14,6 @@ namespace d = designer;
 
 Control C(Control window, const char* name) { return FindControl(window, name); }
 
-int Current(Control combo) { return static_cast<int>(ReadControlProperty(combo, prop::kComboCurrent).AsInt()); }
-
 struct KindLook {
   bool roundRectPane;
   bool gradientPane;
@@ -38,7 +36,7 @@ void DrawShapePreview(Control window) {
   Canvas& canvas = BoardCanvas(box);
   canvas.Clear();
 
-  const int kind = Current(C(window, d::kShapeKindList));
+  const int kind = CurrentItem(C(window, d::kShapeKindList));
   if (kind < 0 || kind >= static_cast<int>(std::size(kKindLooks))) return;
   const KindLook& look = kKindLooks[kind];
   SetVisible(C(window, d::kRoundRectPane), look.roundRectPane);
@@ -58,7 +56,7 @@ void DrawShapePreview(Control window) {
                            TypedSide(C(window, d::kCornerHeightEdit)));
       break;
     default:
-      canvas.FillGradient(0, 0, w, h, Current(C(window, d::kGradientDirectionList)) + 1, colour,
+      canvas.FillGradient(0, 0, w, h, CurrentItem(C(window, d::kGradientDirectionList)) + 1, colour,
                           PickerColour(C(window, d::kShapeColourPicker2)));
       break;
   }

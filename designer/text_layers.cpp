@@ -83,6 +83,8 @@ class TextPane {
     const Canvas& board = BoardCanvas(Measure());
     return {board.TextWidth(kWidthSample), board.TextHeight(kHeightSample)};
   }
+  // The input box's size for a text measured so: never below the samples'.
+  Size InputSize(Size fitted) const { return fitted.width < kMinimumInputWidth ? Sample() : fitted; }
 
   static void Resize(Control c, Size size) {
     SetWidth(c, size.width);
@@ -256,7 +258,7 @@ void FitTextInputToContent(const EventArgs& e) {
   pane.SetMeasureFont(pane.DialogFont());
   const std::string text = Text(input);
   const TextPane::Size fitted = pane.Measured(text);
-  TextPane::Resize(input, fitted.width < kMinimumInputWidth ? pane.Sample() : fitted);
+  TextPane::Resize(input, pane.InputSize(fitted));
   TextPane::Resize(preview, fitted);
   SetText(preview, text);
 }
@@ -298,13 +300,10 @@ void ChooseTextFont(const EventArgs& e) {
 
   const Control input = pane.Input(), preview = pane.Preview();
   TextPane::TakeFont(input, prop::kEditFont, font);
-  WriteControlProperty(input, prop::kEditTextColour, colour);
-  WriteControlProperty(preview, prop::kLabelTextColour, colour);
   TextPane::TakeFont(preview, prop::kLabelFont, font);
   pane.SetMeasureFont(font);
 
-  const TextPane::Size fitted = pane.Measured(Text(input));
-  const TextPane::Size size = fitted.width < kMinimumInputWidth ? pane.Sample() : fitted;
+  const TextPane::Size size = pane.InputSize(pane.Measured(Text(input)));
   TextPane::Resize(input, size);
   TextPane::Resize(preview, size);
 }

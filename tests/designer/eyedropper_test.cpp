@@ -66,7 +66,6 @@ class Eyedropper : public test::LayerPaneTest {
   void SetActive(const char* button) const {
     SetButtonPicture(C(button), prop::kButtonNormal, d::kEyedropperActiveImage);
   }
-  void Tick() const { AdvanceTestClock(100); }
   // The kind's pane on show; for shapes the gradient, whose sub-pane holds
   // the second colour and its button.
   void ShowPane(LayerKind kind) const {

@@ -128,7 +128,12 @@ class LayerPaneTest : public DesignerTest {
     SetLeft(C(box), left);
     SetTop(C(box), top);
   }
+  void SetPicker(const char* picker, Colour c) const {
+    WriteControlProperty(C(picker), prop::kPickerColour, static_cast<int64_t>(c));
+  }
   Colour PixelOf(int x, int y) const { return Board().PixelAt(x, y); }
+  // One period of a follow timer.
+  void Tick() const { AdvanceTestClock(100); }
   // The test cursor over a point of the page (page coordinates).
   void PointAtPage(int px, int py) const {
     const Control canvas = C(designer::kPageCanvas);

@@ -12,6 +12,7 @@
 #include "platform/image/image.h"
 #include "platform/sheet/xls_writer.h"
 #include "template/template_commands.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/batch_run.h"
 #include "tests/support/qr_decode.h"
@@ -21,10 +22,7 @@ namespace {
 
 namespace d = designer;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kGreen = 0x00FF00;
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kBlack = 0x000000;
+using namespace test::colours;
 
 class LayersToBatch : public test::LayerPaneTest {};
 
@@ -54,7 +52,7 @@ TEST_F(LayersToBatch, ATemplateOfAllThreeKindsRendersEachLayerInPlace) {
 
   SelectTool(LayerKind::kShape);
   InputSelectComboItem(C(d::kShapeKindList), 1);
-  WriteControlProperty(C(d::kShapeColourPicker1), prop::kPickerColour, static_cast<int64_t>(kBlue));
+  SetPicker(d::kShapeColourPicker1, kBlue);
   SetText(C(d::kShapeWidthEdit), "100");
   SetText(C(d::kShapeHeightEdit), "30");
   Place(d::kShapeInputBox, 20, 150);

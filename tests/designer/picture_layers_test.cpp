@@ -10,6 +10,7 @@
 #include "designer/picture_layers.h"
 #include "template/package.h"
 #include "template/template_commands.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/write_failure.h"
 
@@ -19,8 +20,7 @@ namespace {
 namespace d = designer;
 using test::StartFile;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 class PictureLayers : public test::LayerPaneTest {
  protected:
@@ -48,6 +48,20 @@ std::string PictureSection(int n, const std::string& path, const std::string& w,
   return "[插入图片" + std::to_string(n) + "]\r\n图片路径=" + path + "\r\n图片宽度=" + w + "\r\n图片高度=" + h +
          "\r\n图片横坐标=" + std::to_string(x) + "\r\n图片纵坐标=" + std::to_string(y) + "\r\n";
 }
+
+// A one-page design with one picture layer "插入图片1" on show and the
+// picture tool selected.
+class PictureDelete : public PictureLayers {
+ protected:
+  void SetUp() override {
+    PictureLayers::SetUp();
+    Start(StartFile::kOnePage);
+    WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
+    DrawFrontPageDesign();
+    Globals().PictureLayerCount = 1;
+    SelectTool(LayerKind::kPicture);
+  }
+};
 
 TEST_F(PictureLayers, EnterInsertsThePictureWhereTheBoxIsOnEveryKindOfPage) {
   for (StartFile start : test::kStartFiles) {
@@ -333,12 +347,7 @@ TEST_F(PictureLayers, DeletingTheOnlyLayerRedrawsThePageShownAndDisablesTheButto
   }
 }
 
-TEST_F(PictureLayers, ADeleteWithNothingToDeleteChangesNothing) {
-  Start(StartFile::kOnePage);
-  WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
-  DrawFrontPageDesign();
-  Globals().PictureLayerCount = 1;
-  SelectTool(LayerKind::kPicture);
+TEST_F(PictureDelete, ADeleteWithNothingToDeleteChangesNothing) {
   const std::string before = FileText();
   struct Case {
     const char* name;
@@ -362,12 +371,7 @@ TEST_F(PictureLayers, ADeleteWithNothingToDeleteChangesNothing) {
   }
 }
 
-TEST_F(PictureLayers, AFailedDeleteIsReportedAndChangesNothing) {
-  Start(StartFile::kOnePage);
-  WriteText(OnePageText() + PictureSection(1, files_.file("x.png"), "20", "20", 5, 5));
-  DrawFrontPageDesign();
-  Globals().PictureLayerCount = 1;
-  SelectTool(LayerKind::kPicture);
+TEST_F(PictureDelete, AFailedDeleteIsReportedAndChangesNothing) {
   const std::string before = FileText();
   ScriptedResponder answers;
   answers.Button(kAnswerOk);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "designer/placement_rect.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 
 namespace tuvexa {
@@ -17,8 +18,7 @@ namespace {
 
 namespace d = designer;
 
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 constexpr const char* kToolButtons[] = {d::kPageTool, d::kPictureTool, d::kQrTool, d::kShapeTool, d::kTextTool};
 
@@ -456,7 +456,7 @@ TEST_F(PlacementRect, AnEyedropperPickDuringThePlacementLeavesTheBoxWhereItIsDra
 TEST_F(PlacementRect, APlacedShapeIsDrawnAtItsNewSize) {
   SelectTool(LayerKind::kShape);
   InputSelectComboItem(C(d::kShapeKindList), 1);  // 矩形
-  WriteControlProperty(C(d::kShapeColourPicker1), prop::kPickerColour, static_cast<int64_t>(kBlue));
+  SetPicker(d::kShapeColourPicker1, kBlue);
   RaiseEvent(C(d::kShapeColourPicker1), Event::ColourChanged);
   ASSERT_EQ(BoxOf(d::kShapeInputBox).width, 150);
   KeyIn(d::kShapeWidthEdit, kKeyF2);

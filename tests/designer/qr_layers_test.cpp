@@ -29,9 +29,6 @@ constexpr Colour kWhite = 0xFFFFFF;
 
 class QrLayers : public test::LayerPaneTest {
  protected:
-  void SetPicker(const char* picker, Colour c) const {
-    WriteControlProperty(C(picker), prop::kPickerColour, static_cast<int64_t>(c));
-  }
   void SetTransparent(bool on) const { WriteControlProperty(C(d::kQrTransparentCheck), prop::kCheckTicked, on); }
   Bytes Preview() const { return PictureBytes(C(d::kQrPreview), prop::kPictureBoxPicture); }
   std::vector<std::string> PreviewTexts() const { return test::DecodeQrTexts(LoadPicture(Preview())); }

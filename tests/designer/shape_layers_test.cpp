@@ -8,6 +8,7 @@
 
 #include "designer/shape_layers.h"
 #include "designer/tool_hooks.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/write_failure.h"
 
@@ -17,16 +18,10 @@ namespace {
 namespace d = designer;
 using test::StartFile;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kYellow = 0x00FFFF;
+using namespace test::colours;
 
 class ShapeLayers : public test::LayerPaneTest {
  protected:
-  void SetPicker(const char* picker, Colour c) const {
-    WriteControlProperty(C(picker), prop::kPickerColour, static_cast<int64_t>(c));
-  }
   int Prop(const char* control, int index) const {
     return static_cast<int>(ReadControlProperty(C(control), index).AsInt());
   }

@@ -32,6 +32,7 @@
 #include "platform/sheet/xls_writer.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
+#include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/qr_decode.h"
 #include "tests/support/sheet_check.h"
@@ -41,11 +42,7 @@ namespace {
 
 namespace d = designer;
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kGreen = 0x00FF00;
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kYellow = 0x00FFFF;
-constexpr Colour kWhite = 0xFFFFFF;
+using namespace test::colours;
 
 int Luminance(Colour c) { return (299 * (c & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * (c >> 16)) / 1000; }
 

@@ -25,9 +25,10 @@
 #include "platform/text/text.h"
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
+#include "tests/designer/colours.h"
+#include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/batch_run.h"
 #include "tests/support/write_failure.h"
-#include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
 
 namespace tuvexa {
@@ -36,10 +37,7 @@ namespace {
 namespace d = designer;
 using test::ReadAll;
 
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+using namespace test::colours;
 
 std::string Gbk(const std::string& utf8) { return ToGbk(utf8); }
 
@@ -52,7 +50,7 @@ std::optional<std::string> FileBytes(const std::string& path) {
 CanvasFont FontOf(Control c, int index) { return ReadControlProperty(c, index).AsFont(); }
 int64_t Prop(Control c, int index) { return ReadControlProperty(c, index).AsInt(); }
 
-class TextLayers : public test::DesignerTest {
+class TextLayers : public test::LayerPaneTest {
  protected:
   // The text tool selected: the preview shown and following, the hidden input
   // box holding the focus.
@@ -68,9 +66,8 @@ class TextLayers : public test::DesignerTest {
   void PlacePreviewAt(int px, int py) const {
     FocusControl(C(d::kTextInputBox));
     if (TimerPeriod(C(d::kTextFollowTimer)) == 0) Key(kKeyF1);
-    const Control canvas = C(d::kPageCanvas);
-    SetTestCursorPosition(Left(window_) + LeftInWindow(canvas) + px, Top(window_) + TopInWindow(canvas) + py);
-    AdvanceTestClock(100);
+    PointAtPage(px, py);
+    Tick();
     Key(kKeyF1);
     ASSERT_EQ(TimerPeriod(C(d::kTextFollowTimer)), 0);
   }
@@ -94,8 +91,6 @@ class TextLayers : public test::DesignerTest {
     InputClick(C(d::kTextFontButton));
     EXPECT_EQ(answers.Pending(), 0u);
   }
-  Picture Page() const { return Board().Image(); }
-  void WriteFile(const std::string& utf8) const { test::WriteAll(Config(), Gbk(utf8)); }
   std::string PictureFile(const char* name, int width, int height, Colour colour) const {
     return test::WritePicture(files_.file(name), width, height, colour);
   }
@@ -139,7 +134,7 @@ class TextInsert : public TextLayers, public ::testing::WithParamInterface<std::
  protected:
   // A two-page template: a text layer on each page.
   void WriteTwoPages() const {
-    WriteFile("[配置]\r\n图片路径=" + PictureFile("front.png", 320, 200, 0xE0E0E0) + "\r\n[页眉]\r\n" +
+    WriteText("[配置]\r\n图片路径=" + PictureFile("front.png", 320, 200, 0xE0E0E0) + "\r\n[页眉]\r\n" +
               TextKeys("前页文字", 5, 5) + "[后页图片]\r\n图片路径=" +
               PictureFile("back.png", 300, 220, 0xC0FFC0) + "\r\n[页脚]\r\n" + TextKeys("后页文字", 5, 150));
   }
@@ -258,7 +253,7 @@ constexpr const char* kKindWord =
     "名称！";
 
 TEST_F(TextLayers, RefusedTitlesLeaveTheFileByteForByte) {
-  WriteFile("[配置]\r\n图片路径=" + PictureFile("p.png", 200, 100, kWhite) +
+  WriteText("[配置]\r\n图片路径=" + PictureFile("p.png", 200, 100, kWhite) +
             "\r\n[Name]\r\n文字内容=甲\r\n[二维码1]\r\n二维码内容=x\r\n");
   DrawFrontPageDesign();
   // A QR layer written since the last drawing: SectionList does not know it.
@@ -330,7 +325,7 @@ TEST_F(TextLayers, TheTemplatesOwnSectionsAreRefusedBeforeAnyPageIsDrawn) {
 }
 
 TEST_F(TextLayers, AnInsertThatCannotBeWrittenIsReportedAndChangesNothing) {
-  WriteFile("[配置]\r\n图片路径=\r\n[姓名]\r\n文字内容=张三\r\n");
+  WriteText("[配置]\r\n图片路径=\r\n[姓名]\r\n文字内容=张三\r\n");
   DrawFrontPageDesign();
   SelectTextTool();
   Type("经理");
@@ -356,7 +351,7 @@ TEST_F(TextLayers, AnInsertThatCannotBeWrittenIsReportedAndChangesNothing) {
 // "设计后页" stays enabled after the back page is deleted; an insert then must
 // not bring back a "后页图片" section.
 TEST_F(TextLayers, AnInsertAfterTheBackPageWasDeletedAddsNoBackPage) {
-  WriteFile("[配置]\r\n图片路径=\r\n[后页图片]\r\n图片路径=" + PictureFile("back.png", 50, 40, kWhite) +
+  WriteText("[配置]\r\n图片路径=\r\n[后页图片]\r\n图片路径=" + PictureFile("back.png", 50, 40, kWhite) +
             "\r\n");
   DrawFrontPageDesign();
   DeleteBackPageCommand();
@@ -413,7 +408,7 @@ TEST_F(TextLayers, DeleteRemovesTheSelectedLayerOnly) {
   SelectTextTool();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(c.file);
+    WriteText(c.file);
     if (c.backPage) {
       DrawFrontPageDesign();
       DrawBackPageDesign();
@@ -633,7 +628,7 @@ TEST_F(TextLayers, AChosenFontGoesToBothBoxesAndIsKeptWithTheDesign) {
 TEST_F(TextLayers, ACancelledFontDialogChangesNothing) {
   for (bool withFile : {false, true}) {
     SCOPED_TRACE(withFile ? "with a working template" : "without one");
-    if (withFile) WriteFile("[配置]\r\n图片路径=\r\n字体名称=宋体\r\n字体大小=9\r\n");
+    if (withFile) WriteText("[配置]\r\n图片路径=\r\n字体名称=宋体\r\n字体大小=9\r\n");
     SelectTextTool();
     Type("甲");
     PickColour(kBlue);
@@ -683,7 +678,7 @@ TEST_F(TextLayers, WhiteTextGetsABlackBoxHoweverItIsChosen) {
 }
 
 TEST_F(TextLayers, AFontThatCannotBeKeptWithTheDesignIsReported) {
-  WriteFile("[配置]\r\n图片路径=\r\n");
+  WriteText("[配置]\r\n图片路径=\r\n");
   SelectTextTool();
   const std::optional<std::string> before = FileBytes(Config());
   ScriptedResponder answers;
@@ -703,7 +698,7 @@ TEST_F(TextLayers, AFontThatCannotBeKeptWithTheDesignIsReported) {
 // ---- While a template command runs -------------------------------------------------
 
 TEST_F(TextLayers, NothingChangesTheDesignWhileATemplateCommandRuns) {
-  WriteFile("[配置]\r\n图片路径=\r\n[姓名]\r\n文字内容=张三\r\n");
+  WriteText("[配置]\r\n图片路径=\r\n[姓名]\r\n文字内容=张三\r\n");
   DrawFrontPageDesign();
   SelectTextTool();
   Type("经理");

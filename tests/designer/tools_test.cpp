@@ -18,7 +18,7 @@
 #include "designer/designer_tools.h"
 #include "platform/qt/qt_view.h"
 #include "template/page_drawing.h"
-#include "tests/template/designer_fixture.h"
+#include "tests/designer/layer_pane_fixture.h"
 
 namespace tuvexa {
 namespace {
@@ -46,7 +46,7 @@ std::ostream& operator<<(std::ostream& out, const ToolState& s) {
   return out;
 }
 
-class DesignerTools : public test::DesignerTest {
+class DesignerTools : public test::LayerPaneTest {
  protected:
   ToolState State() const {
     ToolState s;
@@ -62,16 +62,7 @@ class DesignerTools : public test::DesignerTest {
     return s;
   }
   void Click(const char* name) const { InputClick(C(name)); }
-  void Tick() const { AdvanceTestClock(100); }
-  // The cursor at a point of the page canvas (page coordinates).
-  void PointAtPage(int px, int py) const {
-    const Control canvas = C(d::kPageCanvas);
-    SetTestCursorPosition(Left(window_) + LeftInWindow(canvas) + px, Top(window_) + TopInWindow(canvas) + py);
-  }
-  void CanvasKey(int key) const {
-    FocusControl(C(d::kPageCanvas));
-    InputKey(window_, key);
-  }
+  void CanvasKey(int key) const { KeyIn(d::kPageCanvas, key); }
 
   static constexpr LayerKind kKinds[] = {LayerKind::kText, LayerKind::kPicture, LayerKind::kQr, LayerKind::kShape};
 };
