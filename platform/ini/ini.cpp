@@ -419,8 +419,6 @@ std::string IniText::TextFrom(size_t first) const {
   return out;
 }
 
-void IniText::Append(std::string_view utf8) { InsertLines(starts_.size(), IniText(ToGbk(utf8))); }
-
 bool IniText::Save(const std::string& path) const { return WriteFileBytes(path, std::string_view(bytes_)); }
 
 }  // namespace tuvexa

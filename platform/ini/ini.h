@@ -157,9 +157,6 @@ class IniText {
   void InsertLines(size_t at, IniText more);
   // UTF-8 text of the lines from first to the end, with their line ends.
   std::string TextFrom(size_t first) const;
-  // Appends UTF-8 text after the last line, which gets CR LF first when it has
-  // no line end. The text's own line ends are kept as they are.
-  void Append(std::string_view utf8);
 
   // The file's bytes (GBK).
   const std::string& Bytes() const { return bytes_; }
