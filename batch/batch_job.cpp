@@ -169,14 +169,12 @@ class BatchRun {
   }
 
   void FinishRowCopy(const Canvas& page) {
-    if (layout_ && template_.hasBackPage) {
+    if (layout_) {  // only a template with a back page has one
       sheet_.DrawPicture(page.Image(), layout_->back.x, layout_->back.y);
       Save(sheet_, "");
       sheet_.Clear();
-    } else if (!template_.hasBackPage) {
-      Save(page, "");
     } else {
-      Save(page, kBackSuffix);
+      Save(page, template_.hasBackPage ? kBackSuffix : "");
     }
   }
 

@@ -26,17 +26,12 @@ PointInt32 PlaceOf(const IniDocument& d, std::string_view section) {
   return {BoxPosition(Number(d, section, kPictureXKey)), BoxPosition(Number(d, section, kPictureYKey))};
 }
 
-struct IniEntry {
-  std::string_view section;
-  std::string_view key;
-  std::string value;
-};
-
-// Sets every entry in one write of the file; false when it cannot be read or written.
-bool WriteEntries(const std::string& path, std::initializer_list<IniEntry> entries) {
+// Makes every write in one write of the file; false when it cannot be read or
+// written. The values are numbers: no write holds a line break.
+bool WriteEntries(const std::string& path, std::initializer_list<IniWrite> writes) {
   std::optional<IniText> text = IniText::Load(path);
   if (!text) return false;
-  for (const IniEntry& e : entries) text->SetValue(e.section, e.key, e.value);
+  text->SetValues(writes);
   return text->Save(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/edit_box_style.h"
@@ -60,8 +61,8 @@ LayoutWindowState& State() {
 
 Control C(Control window, const char* name) { return FindControl(window, name); }
 
-LayoutPage ReadPage(const std::string& config, std::string_view section) {
-  const std::string path = ReadIniValue(config, section, kPicturePathKey);
+LayoutPage ReadPage(const IniDocument& config, std::string_view section) {
+  const std::string& path = config.Value(section, kPicturePathKey);
   LayoutPage page;
   if (path.empty()) return page;
   page.file = ReadFileBytes(path);
@@ -148,25 +149,23 @@ void InitLayoutWindow(const EventArgs& e) {
   BalloonAddTip(C(window, l::kBalloon), box, l::kInputBoxTip, 0, 0, 0, Width(box), Height(box));
 
   LayoutWindowState& state = State();
-  const std::string config = BatchTemplateConfigPath();
+  const IniDocument config = IniDocument::Load(BatchTemplateConfigPath());
   state.front = ReadPage(config, kConfigSection);
   state.back = ReadPage(config, kBackPageSection);
 
   ProgramGlobals& g = Globals();
   int width = kDefaultLayoutWidth, height = kDefaultLayoutHeight;
-  const std::string runDirectory = GetRunDirectory();
-  if (LayoutSwitchedOn(runDirectory)) {
+  if (const std::optional<LayoutSettings> saved = ReadLayoutInForce(GetRunDirectory())) {
     // A saved layout: both pages at their places, ready to be withdrawn.
-    const LayoutSettings saved = ReadLayoutSettings(runDirectory);
-    state.frontAt = saved.front;
-    state.backAt = saved.back;
+    state.frontAt = saved->front;
+    state.backAt = saved->back;
     g.FrontPagePlacedFlag = 1;
     g.BackPagePlacedFlag = 1;
     SetEnabled(C(window, l::kWithdrawFrontButton), true);
     SetEnabled(C(window, l::kWithdrawBackButton), true);
-    if (LayoutSizeUsable(saved)) {
-      width = saved.width;
-      height = saved.height;
+    if (LayoutSizeUsable(*saved)) {
+      width = saved->width;
+      height = saved->height;
     }
   } else {
     state.frontAt = {};

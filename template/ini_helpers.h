@@ -16,9 +16,6 @@ namespace tuvexa {
 // The value DeleteIniKey writes into the key it deletes and then looks for.
 inline constexpr std::string_view DeletedKeyMarker = "~~tuvexa-deleted-key~~";
 
-// The header line that opens the back page.
-inline constexpr std::string_view kBackPageHeader = "[后页图片]";
-
 // The section names of the INI file at path, in file order: every line whose
 // first byte is "[" and that holds a "]" names the section between them (a
 // name that occurs twice is listed twice; "|" is an ordinary character). When

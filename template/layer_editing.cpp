@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
-#include "template/ini_helpers.h"
 #include "template/package.h"
 
 namespace tuvexa {
@@ -15,21 +15,9 @@ namespace {
 
 bool HoldsLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-bool IsHeader(const IniText& text, size_t line) {
-  return ParseIniLine(text.Line(line)).kind == IniLineInfo::Kind::kHeader;
-}
-
 size_t FirstHeader(const IniText& text) {
   for (size_t i = 0; i < text.LineCount(); ++i) {
-    if (IsHeader(text, i)) return i;
-  }
-  return IniText::npos;
-}
-
-// The last line that starts with "[后页图片]", or npos.
-size_t BackPageHeaderLine(const IniText& text) {
-  for (size_t i = text.LineCount(); i-- > 0;) {
-    if (text.Line(i).starts_with(kBackPageHeader)) return i;
+    if (text.HeaderName(i)) return i;
   }
   return IniText::npos;
 }
@@ -37,14 +25,10 @@ size_t BackPageHeaderLine(const IniText& text) {
 std::vector<std::string> SectionNames(const IniText& text) {
   std::vector<std::string> names;
   for (size_t i = 0; i < text.LineCount(); ++i) {
-    const std::string line = text.Line(i);  // the name is a view into it
-    const IniLineInfo info = ParseIniLine(line);
-    if (info.kind == IniLineInfo::Kind::kHeader) names.emplace_back(info.name);
+    if (std::optional<std::string> name = text.HeaderName(i)) names.push_back(std::move(*name));
   }
   return names;
 }
-
-bool NamesASection(const IniText& text, std::string_view name) { return text.FindSection(name) != IniText::npos; }
 
 // Makes "[配置]" the first section: moves it there with its keys, or puts an
 // empty one there when the file has none.
@@ -167,9 +151,11 @@ std::string_view LayerCounterKey(LayerKind kind) {
 }
 
 int NextLayerNumber(const IniText& text, std::string_view prefix) {
-  // Some N up to the number of lines + 1 is always free.
+  std::unordered_set<std::string> taken;
+  for (const std::string& name : SectionNames(text)) taken.insert(IniNameKey(name));
+  // Some N up to the number of sections + 1 is always free.
   for (int n = 1;; ++n) {
-    if (!NamesASection(text, std::string(prefix) + ToText(n))) return n;
+    if (!taken.contains(IniNameKey(std::string(prefix) + ToText(n)))) return n;
   }
 }
 
@@ -214,6 +200,13 @@ LayerEdit DeleteLayer(const std::string& path, std::string_view section) {
   }
   if (!text->Save(path)) return Failure(WriteFailed(path));
   return edit;
+}
+
+size_t BackPageHeaderLine(const IniText& text) {
+  for (size_t i = text.LineCount(); i-- > 0;) {
+    if (const std::optional<std::string> name = text.HeaderName(i); name && *name == kBackPageSection) return i;
+  }
+  return IniText::npos;
 }
 
 TitleRefusal CheckTextLayerTitle(std::string_view title, std::span<const std::string> fileSections,

@@ -94,6 +94,10 @@ LayerEdit InsertTextLayer(const std::string& path, std::string_view title, const
 // written.
 LayerEdit DeleteLayer(const std::string& path, std::string_view section);
 
+// The line of the last header that opens the back page (a line that starts
+// with "[后页图片]"), or npos.
+size_t BackPageHeaderLine(const IniText& text);
+
 // Why a text layer's title is refused.
 enum class TitleRefusal {
   kNone,          // the title can be used

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
@@ -322,8 +323,8 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   }
 
   // Each picture layer's "图片路径" names its file, or is emptied when its
-  // part is empty.
-  std::vector<std::string> sections;
+  // part is empty: the layers' sections, each with its part.
+  std::vector<std::pair<std::string, size_t>> layers;
   if (which == PackagePictures::kAll) {
     files.pictures.resize(contents.pictures.size());
     for (size_t i = 0; i < contents.pictures.size(); ++i) {
@@ -335,7 +336,7 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
         files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
         if (!WriteOrFail(files.pictures[i], picture, error)) return Result::Failure(error);
       }
-      sections.push_back(std::move(section));
+      layers.emplace_back(std::move(section), i);
     }
   }
 
@@ -347,13 +348,10 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   }
   IniText config(std::move(configBytes));
   std::vector<IniWrite> writes;
-  writes.reserve(sections.size() + 2);
+  writes.reserve(layers.size() + 2);
   writes.push_back({kConfigSection, kPicturePathKey, files.front});
   if (!storedBack.empty()) writes.push_back({kBackPageSection, kPicturePathKey, files.back});
-  for (const std::string& section : sections) {
-    const int k = PictureLayerNumber(section);
-    writes.push_back({section, kPicturePathKey, files.pictures[static_cast<size_t>(k) - 1]});
-  }
+  for (const auto& [section, i] : layers) writes.push_back({section, kPicturePathKey, files.pictures[i]});
   config.SetValues(writes);  // no name or path holds a line break
 
   files.config = JoinPath(folder, kWorkingTemplateFileName);

@@ -17,7 +17,6 @@
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
-#include "template/ini_helpers.h"
 #include "template/layer_editing.h"
 #include "template/package.h"
 #include "template/page_drawing.h"
@@ -341,13 +340,7 @@ bool RemoveBackPageSections(const std::string& path) {
   if (!FileExists(path)) return true;
   std::optional<IniText> text = IniText::Load(path);
   if (!text) return false;
-  size_t tail = IniText::npos;
-  for (size_t i = text->LineCount(); i-- > 0;) {
-    if (text->Line(i).starts_with(kBackPageHeader)) {
-      tail = i;
-      break;
-    }
-  }
+  const size_t tail = BackPageHeaderLine(*text);
   if (tail == IniText::npos) return true;
   std::string kept;
   const size_t config = text->FindSection(kConfigSection);

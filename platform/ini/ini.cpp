@@ -74,6 +74,12 @@ bool IniNamesMatch(std::string_view a, std::string_view b) {
   return EqualsIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
+std::string IniNameKey(std::string_view name) {
+  std::string key(TrimBlanks(name));
+  for (char& c : key) c = FoldAscii(c);
+  return key;
+}
+
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {
   const auto bytes = TryReadFileText(path);
   if (!bytes) return {};
@@ -162,15 +168,6 @@ bool IniDocument::HasSection(std::string_view section) const {
 // ---- IniText -------------------------------------------------------------
 
 namespace {
-
-// A name as the INI functions compare names: blanks around it dropped, ASCII
-// letters in lower case.
-std::string FoldedName(std::string_view name) {
-  name = TrimBlanks(name);
-  std::string folded(name);
-  for (char& c : folded) c = FoldAscii(c);
-  return folded;
-}
 
 // The bytes of a line without its line end: "\n" or "\r\n", or a lone "\r"
 // that ends the file.
@@ -286,10 +283,10 @@ bool IniText::SetValues(std::span<const IniWrite> writes) {
   std::vector<PendingSection> sections;
   std::unordered_map<std::string, size_t> sectionIndex;  // folded name -> sections
   for (const IniWrite& w : writes) {
-    const auto [s, newSection] = sectionIndex.try_emplace(FoldedName(w.section), sections.size());
+    const auto [s, newSection] = sectionIndex.try_emplace(IniNameKey(w.section), sections.size());
     if (newSection) sections.push_back({std::string(w.section), {}, {}, false});
     PendingSection& p = sections[s->second];
-    const auto [k, newKey] = p.keyIndex.try_emplace(FoldedName(w.key), p.keys.size());
+    const auto [k, newKey] = p.keyIndex.try_emplace(IniNameKey(w.key), p.keys.size());
     if (newKey) p.keys.push_back({std::string(w.key), {}, false});
     p.keys[k->second].value = ToGbk(w.value);
   }
@@ -314,7 +311,7 @@ bool IniText::SetValues(std::span<const IniWrite> writes) {
     const std::string_view whole = WholeLine(i);
     if (const std::optional<std::string> header = HeaderName(i)) {
       finishSection();
-      const auto s = sectionIndex.find(FoldedName(*header));
+      const auto s = sectionIndex.find(IniNameKey(*header));
       if (s != sectionIndex.end() && !sections[s->second].found) {
         current = &sections[s->second];
         current->found = true;
@@ -339,7 +336,7 @@ bool IniText::SetValues(std::span<const IniWrite> writes) {
     if (eq != std::string_view::npos) {
       const std::string text = FromGbk(raw);
       const IniLineInfo info = ParseIniLine(text);
-      const auto k = current->keyIndex.find(FoldedName(info.name));
+      const auto k = current->keyIndex.find(IniNameKey(info.name));
       if (info.kind == IniLineInfo::Kind::kKey && k != current->keyIndex.end() &&
           !current->keys[k->second].written) {
         PendingKey& key = current->keys[k->second];
@@ -421,8 +418,6 @@ std::string IniText::TextFrom(size_t first) const {
   }
   return out;
 }
-
-void IniText::Append(std::string_view utf8) { InsertLines(starts_.size(), IniText(ToGbk(utf8))); }
 
 bool IniText::Save(const std::string& path) const { return WriteFileBytes(path, std::string_view(bytes_)); }
 

@@ -64,6 +64,9 @@ IniLineInfo ParseIniLine(std::string_view line);
 
 // True when two section or key names are the same name for the INI functions.
 bool IniNamesMatch(std::string_view a, std::string_view b);
+// A name as IniNamesMatch compares it: blanks around it dropped, ASCII letters
+// in lower case. Two names match exactly when their keys are equal.
+std::string IniNameKey(std::string_view name);
 
 // A file read once and parsed, answering every (section, key) exactly as
 // ReadIniValue would, without touching the file again.
@@ -123,6 +126,10 @@ class IniText {
   // UTF-8 text of a line, without its line end: a new string at every call
   // (keep it while a ParseIniLine of it is in use).
   std::string Line(size_t i) const;
+  // The section's name (UTF-8, as it stands between "[" and the first "]")
+  // when line i is a header line, else nothing. Only header lines are
+  // converted from GBK.
+  std::optional<std::string> HeaderName(size_t i) const;
   // The line of the first header of section (matched as the INI functions
   // match names), or npos.
   size_t FindSection(std::string_view section) const;
@@ -150,9 +157,6 @@ class IniText {
   void InsertLines(size_t at, IniText more);
   // UTF-8 text of the lines from first to the end, with their line ends.
   std::string TextFrom(size_t first) const;
-  // Appends UTF-8 text after the last line, which gets CR LF first when it has
-  // no line end. The text's own line ends are kept as they are.
-  void Append(std::string_view utf8);
 
   // The file's bytes (GBK).
   const std::string& Bytes() const { return bytes_; }
@@ -163,8 +167,6 @@ class IniText {
   // Line i with its line end, and without it.
   std::string_view WholeLine(size_t i) const;
   std::string_view RawLine(size_t i) const;
-  // The header's name when line i is a section header.
-  std::optional<std::string> HeaderName(size_t i) const;
   // Indexes the lines of bytes_ from byte offset from on (a line starting there).
   void IndexFrom(size_t from);
   // Gives the last line a CR LF when it has no line end.

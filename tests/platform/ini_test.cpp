@@ -105,6 +105,18 @@ TEST(IniRead, TrickyFiles) {
   }
 }
 
+// IniNameKey gives two names one key exactly when IniNamesMatch takes them
+// for one name: blanks around them and the case of ASCII letters only.
+TEST(IniNames, KeysAreEqualExactlyWhenNamesMatch) {
+  const std::vector<std::string> names{"Key",  " key\t", "KEY ",    "kéy", "KéY",  "kÉy", "二维码1",
+                                       " 二维码1", "二维码01", "a b",  "A  b", "",     "  \t"};
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      EXPECT_EQ(IniNameKey(a) == IniNameKey(b), IniNamesMatch(a, b)) << "[" << a << "] [" << b << "]";
+    }
+  }
+}
+
 TEST(IniDocument, AgreesWithReadIniValueOnTrickyFiles) {
   test::TempDir dir;
   const std::string path = dir.file("t.ini");

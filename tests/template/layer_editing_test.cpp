@@ -156,6 +156,14 @@ TEST(LayerNumbering, ALayerOfAStoredTemplateIsNeverWrittenInto) {
   EXPECT_EQ(NextLayerSection(dir.file("none.ini"), LayerKind::kPicture), "插入图片1");
 }
 
+// The next number skips every name the INI functions take for prefix + N,
+// whatever the case of its ASCII letters; another spelling of N is no such name.
+TEST(LayerNumbers, NamesAreMatchedAsTheIniFunctionsMatchThem) {
+  const IniText text(std::string("[ qr1 ]\r\n[QR2]\r\nk=[Qr3]\r\n[Qr04]\r\n"));
+  EXPECT_EQ(NextLayerNumber(text, "Qr"), 3);
+  EXPECT_EQ(NextLayerNumber(IniText(std::string("[Qr3]\r\n[Qr1]\r\n[Qr2]\r\n")), "Qr"), 4);
+}
+
 TEST(LayerEditFailure, AFailedWriteLeavesTheFileByteForByte) {
   test::TempDir dir;
   const std::string path = dir.file("config.ini");
