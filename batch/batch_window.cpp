@@ -163,8 +163,16 @@ void StartBatchCommand(const EventArgs& e) {
   // The folder is taken once, here: it must be there and take new files.
   const Control window = e.window;
   const std::string folder = Text(C(window, "编辑框1"));
-  if (folder.empty() || !DirectoryWritable(folder)) {
+  if (folder.empty()) {
     ShowMessageBox("请设置保存目录！", kMessageOk, kBatchErrorTitle);
+    return;
+  }
+  if (!DirectoryExists(folder)) {
+    ShowMessageBox("保存目录「" + folder + "」不存在，请重新设置保存目录！", kMessageOk, kBatchErrorTitle);
+    return;
+  }
+  if (!DirectoryWritable(folder)) {
+    ShowMessageBox("保存目录「" + folder + "」无法写入，请重新设置保存目录！", kMessageOk, kBatchErrorTitle);
     return;
   }
 

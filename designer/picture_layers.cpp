@@ -86,12 +86,14 @@ void InsertChosenPicture(Control window) {
   const LayerEdit edit = InsertNumberedLayer(path, LayerKind::kPicture, keys, InsertPlaceFor(window));
   if (!edit.ok) return refuse(edit.error);
 
+  // Listed and counted before the drawing, which may run out of memory.
+  ListInsertedLayer(window, kPictureLayerPane, edit);
+  SetEnabled(C(window, d::kPictureDeleteButton), true);
+
   // Drawn as every later drawing of the page draws it: from its section.
   const PictureLayer layer = ReadPictureLayer(IniDocument::Load(path), edit.section);
   DrawPictureLayer(BoardCanvas(C(window, d::kPageCanvas)), layer, picture);
-  ListInsertedLayer(window, kPictureLayerPane, edit);
   FocusControl(box);
-  SetEnabled(C(window, d::kPictureDeleteButton), true);
   SetTimerPeriod(timer, kFollowPeriodMs);
 }
 

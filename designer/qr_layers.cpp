@@ -68,13 +68,16 @@ void InsertQr(Control window) {
     return;
   }
 
+  // The layer is in the file: listed and counted before anything can fail
+  // for want of memory, so the list, the counter and the file agree.
+  ListInsertedLayer(window, kQrLayerPane, edit);
+  SetEnabled(C(window, d::kQrDeleteButton), true);
+
   // Drawn as every later drawing of the page draws it: from its section.
   DrawQrLayer(BoardCanvas(C(window, d::kPageCanvas)), ReadQrLayer(IniDocument::Load(path), edit.section));
   ShowQrPreview(window, content);
-  ListInsertedLayer(window, kQrLayerPane, edit);
   SetText(contentEdit, "");
   FocusControl(box);
-  SetEnabled(C(window, d::kQrDeleteButton), true);
 }
 
 }  // namespace

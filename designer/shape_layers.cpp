@@ -54,7 +54,9 @@ void InsertShape(Control window) {
     ShowErrorBox(edit.error);
     return;
   }
+  // Listed and counted before the drawing, which may run out of memory.
   ListInsertedLayer(window, kShapeLayerPane, edit);
+  SetEnabled(C(window, d::kShapeDeleteButton), true);
 
   // Drawn as every later drawing of the page draws it: from its section.
   const Control board = C(window, d::kPageCanvas);
@@ -68,7 +70,6 @@ void InsertShape(Control window) {
     WriteControlProperty(c, prop::kBoardPenColour, static_cast<int64_t>(colour));
   }
 
-  SetEnabled(C(window, d::kShapeDeleteButton), true);
   FocusControl(box);
 }
 

@@ -175,11 +175,13 @@ void InsertLayer(const TextPane& pane) {
   ComboAddItem(list, edit.section + "：" + layer.content);
   WriteControlProperty(list, prop::kComboCurrent, ComboItemCount(list) - 1);
   g.TextLayerSections.push_back(edit.section);
-  DrawTextLayer(BoardCanvas(pane.C(d::kPageCanvas)), layer);
-
   g.SectionList.push_back(edit.section);
-  SetText(titleEdit, "");
   SetEnabled(pane.C(d::kTextDeleteButton), true);
+
+  // Drawn after it is listed: a drawing that runs out of memory leaves the
+  // file and the list in agreement.
+  DrawTextLayer(BoardCanvas(pane.C(d::kPageCanvas)), layer);
+  SetText(titleEdit, "");
   pane.FocusInput();
 }
 

@@ -60,7 +60,7 @@ void RunCommand(F&& command) {
   try {
     command(window);
   } catch (const std::bad_alloc&) {
-    ShowErrorBox("内存不足，操作没有完成。");
+    ShowErrorBox(kOutOfMemoryMessage);
   }
 }
 
@@ -189,19 +189,21 @@ std::optional<std::string> WriteTemplateFiles(const Designer& designer, const st
   return WritePreview(designer, previews[1]);
 }
 
-void SaveTemplate(const Designer& designer) {
+// True when the template was saved (a cancelled dialog or a failed write
+// saves nothing).
+bool SaveTemplate(const Designer& designer) {
   ProgramGlobals& g = Globals();
   const Control dialog = designer.C(d::kSpreadsheetDialog);
   WriteControlProperty(dialog, prop::kDialogKind, kSaveFileDialog);
   const std::optional<std::string> sheet = designer.ChooseFile(d::kSpreadsheetDialog);
   if (!sheet) {
     g.SaveThenNewFlag = 0;
-    return;
+    return false;
   }
   if (auto error = WriteTemplateFiles(designer, *sheet)) {
     g.SaveThenNewFlag = 0;
     ShowErrorBox(*error);
-    return;
+    return false;
   }
   if (g.SaveThenNewFlag == 1) {
     // The design is saved: a new one starts from a picture the user chooses.
@@ -209,7 +211,7 @@ void SaveTemplate(const Designer& designer) {
     if (!RemoveFile(file)) {
       g.SaveThenNewFlag = 0;
       ShowErrorBox("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
-      return;
+      return true;
     }
     if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
       StartPictureDesign(designer, *picture, /*removeOld=*/false);
@@ -217,11 +219,15 @@ void SaveTemplate(const Designer& designer) {
   }
   g.SaveThenNewFlag = 0;
   ShowMessageBox(kExportDone, kMessageIconInformation);
+  return true;
 }
 
 // ---- Opening -----------------------------------------------------------------------------
 
 void OpenTemplate(const Designer& designer) {
+  // The design in progress is offered a save first, as a new design does;
+  // a save that is cancelled or fails opens nothing.
+  if (FileExists(WorkingTemplatePath()) && AskToSave() && !SaveTemplate(designer)) return;
   const std::optional<std::string> path = designer.ChooseFile(d::kOpenTemplateDialog);
   if (!path) return;
   PackageResult<UnpackedTemplate> unpacked =

@@ -56,9 +56,11 @@ void DesignBackPageCommand();
 // template is kept and no new design starts).
 void SaveTemplateCommand();
 
-// "打开模板": unpacks a package chosen with "通用对话框4" into the run
-// directory, once the whole package has been checked, and draws its front
-// page. A file that is not a package gets an "错误" box and changes nothing.
+// "打开模板": asks "是否保存当前设计？" when "config.ini" exists (Yes saves
+// first, and a save that is cancelled or fails opens nothing); then unpacks a
+// package chosen with "通用对话框4" into the run directory, once the whole
+// package has been checked, and draws its front page. A file that is not a
+// package gets an "错误" box and changes nothing.
 void OpenTemplateCommand();
 
 // True while one of the commands above runs.

@@ -793,9 +793,17 @@ class QtView : public QObject, public ui::View {
       }
       case ControlKind::ProgressBar: {
         auto* bar = static_cast<QProgressBar*>(w);
-        bar->setRange(static_cast<int>(Prop(c, prop::kProgressMinimum)),
-                      static_cast<int>(Prop(c, prop::kProgressMaximum)));
-        bar->setValue(static_cast<int>(Prop(c, prop::kProgressPosition)));
+        // Qt shows a range of no width (0..0) as an endless busy animation;
+        // here it is an empty bar, as the model has it.
+        const int minimum = static_cast<int>(Prop(c, prop::kProgressMinimum));
+        const int maximum = static_cast<int>(Prop(c, prop::kProgressMaximum));
+        if (maximum > minimum) {
+          bar->setRange(minimum, maximum);
+          bar->setValue(static_cast<int>(Prop(c, prop::kProgressPosition)));
+        } else {
+          bar->setRange(minimum, minimum + 1);
+          bar->setValue(minimum);
+        }
         break;
       }
       case ControlKind::Label:

@@ -35,6 +35,11 @@ inline constexpr int kAnswerNo = 6;
 inline constexpr const char* kDefaultMessageTitle = "信息：";
 inline constexpr const char* kErrorMessageTitle = "错误";
 
+// Told when an operation ran out of memory and stopped where it was; the
+// program goes on. Every handler the window system's input or a timer tick
+// reaches is guarded by it.
+inline constexpr const char* kOutOfMemoryMessage = "内存不足，操作没有完成。";
+
 // Shows a modal message box; returns the button chosen (kAnswerOk, kAnswerYes, ...).
 int ShowMessageBox(const std::string& text, int flags = kMessageOk,
                    const std::string& title = kDefaultMessageTitle);

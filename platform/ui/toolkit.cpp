@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "platform/sys/embedded.h"
 #include "platform/ui/board.h"
+#include "platform/ui/dialogs.h"
 #include "platform/image/image.h"
 #include "platform/ui/form.h"
 #include "platform/ui/internal.h"
@@ -98,7 +100,8 @@ struct State {
   std::vector<HotKey> hotkeys;
   int nextHotkeyId = 1;
   Drag drag;
-  int depth = 0;
+  int depth = 0;       // handlers running, one inside another
+  int entryDepth = -1;  // the depth at which input or a timer tick reached the toolkit
 
   DialogResponder responder;
   bool haveTestCursor = false;
@@ -144,6 +147,27 @@ struct Busy {
   Busy() { ++S().depth; }
   ~Busy() { --S().depth; }
 };
+
+// Marks where the window system's input (or a timer tick) reaches the
+// toolkit: a handler raised right here is the outermost one, and what it
+// throws for want of memory is caught and told here. Handlers raised from
+// inside other handlers pass it on to the handler that raised them.
+struct EntryPoint {
+  EntryPoint() : saved(S().entryDepth) { S().entryDepth = S().depth; }
+  ~EntryPoint() { S().entryDepth = saved; }
+  EntryPoint(const EntryPoint&) = delete;
+  EntryPoint& operator=(const EntryPoint&) = delete;
+  int saved;
+};
+
+// A handler ran out of memory: it stopped where it was, the program goes on.
+void TellOutOfMemory() {
+  try {
+    ShowErrorBox(kOutOfMemoryMessage);
+  } catch (const std::bad_alloc&) {
+    // Not even the box could be shown; the program still goes on.
+  }
+}
 
 int64_t Now() {
   State& s = S();
@@ -430,11 +454,17 @@ void Raise(ControlRec* r, Event event, EventArgs args) {
   args.event = event;
   args.control = Control{r->id};
   args.window = Control{w->id};
-  {
-    Busy busy;
-    h(args);
+  const bool outermost = s.depth == s.entryDepth;
+  try {
+    {
+      Busy busy;
+      h(args);
+    }
+    FlushBoards();
+  } catch (const std::bad_alloc&) {
+    if (!outermost) throw;
+    TellOutOfMemory();
   }
-  FlushBoards();
 }
 
 // ---- Forms -----------------------------------------------------------------------
@@ -790,11 +820,15 @@ void RunPostedCalls() {
     }
     if (batch.empty()) return;
     for (auto& task : batch) {
-      {
-        Busy busy;
-        task();
+      try {
+        {
+          Busy busy;
+          task();
+        }
+        FlushBoards();
+      } catch (const std::bad_alloc&) {
+        TellOutOfMemory();
       }
-      FlushBoards();
     }
   }
 }
@@ -814,7 +848,10 @@ void FireDueTimers() {
     const int64_t planned = now + period;
     r->nextTick = planned;
     r->ticking = true;
-    Raise(r, Event::TimerTick, {});
+    {
+      EntryPoint entry;
+      Raise(r, Event::TimerTick, {});
+    }
     if (!(r = RecId(id))) continue;
     r->ticking = false;
     // The next tick comes a whole period after this one ended, so ticks a
@@ -1512,6 +1549,7 @@ void SetTestScreenUnreadable() {
 
 void InputMouse(Control c, Event event, int x, int y, int modifiers) {
   ui::CheckThread("InputMouse");
+  ui::EntryPoint entry;
   ui::ControlRec* r = Rec(c);
   if (!r || !ui::EffectivelyShown(r) || !ui::EffectivelyEnabled(r)) return;
   EventArgs args;
@@ -1564,6 +1602,7 @@ void InputClick(Control c) {
 
 bool InputKey(Control window, int key, int modifiers, bool autoRepeat) {
   ui::CheckThread("InputKey");
+  ui::EntryPoint entry;
   ui::State& s = S();
   ui::ControlRec* w = Rec(window);
   if (!w || w->kind != ControlKind::Window) return false;
@@ -1599,6 +1638,7 @@ ui::ControlRec* FocusedEdit(Control window) {
 
 void InputText(Control window, const std::string& text) {
   ui::CheckThread("InputText");
+  ui::EntryPoint entry;
   ui::ControlRec* r = FocusedEdit(window);
   if (!r || text.empty()) return;
   ui::SetProperty(r, prop::kEditText, r->props[prop::kEditText].AsText() + text);
@@ -1607,6 +1647,7 @@ void InputText(Control window, const std::string& text) {
 
 void InputBackspace(Control window) {
   ui::CheckThread("InputBackspace");
+  ui::EntryPoint entry;
   ui::ControlRec* r = FocusedEdit(window);
   if (!r) return;
   std::string text = r->props[prop::kEditText].AsText();
@@ -1620,6 +1661,7 @@ void InputBackspace(Control window) {
 
 void InputEditText(Control edit, const std::string& text) {
   ui::CheckThread("InputEditText");
+  ui::EntryPoint entry;
   ui::ControlRec* r = Rec(edit);
   if (!r || r->kind != ControlKind::Edit) return;
   ui::SetProperty(r, prop::kEditText, text, false);
@@ -1628,6 +1670,7 @@ void InputEditText(Control edit, const std::string& text) {
 
 void InputSelectComboItem(Control combo, int index) {
   ui::CheckThread("InputSelectComboItem");
+  ui::EntryPoint entry;
   ui::ControlRec* r = Rec(combo);
   if (!r || r->kind != ControlKind::Combo || !ui::EffectivelyEnabled(r)) return;
   if (index < 0 || index >= static_cast<int>(r->items.size())) return;
@@ -1637,6 +1680,7 @@ void InputSelectComboItem(Control combo, int index) {
 
 void InputScroll(Control bar, int position) {
   ui::CheckThread("InputScroll");
+  ui::EntryPoint entry;
   ui::ControlRec* r = Rec(bar);
   if (!r || (r->kind != ControlKind::HScrollBar && r->kind != ControlKind::VScrollBar) ||
       !ui::EffectivelyEnabled(r)) {
@@ -1646,7 +1690,10 @@ void InputScroll(Control bar, int position) {
   ui::Raise(r, Event::PositionChanged, {});
 }
 
-void InputCloseWindow(Control window) { CloseFormWindow(window); }
+void InputCloseWindow(Control window) {
+  ui::EntryPoint entry;
+  CloseFormWindow(window);
+}
 
 void ActivateWindow(Control window) {
   ui::CheckThread("ActivateWindow");
@@ -1656,6 +1703,7 @@ void ActivateWindow(Control window) {
 
 void InputWindowActivated(Control window, bool active) {
   ui::CheckThread("InputWindowActivated");
+  ui::EntryPoint entry;
   ui::State& s = S();
   if (!Rec(window)) return;
   if (active) {
@@ -1681,6 +1729,7 @@ Control DraggedControl() { return IsDragging() ? Control{S().drag.control} : Con
 
 void InputDragMove(int screenX, int screenY) {
   ui::CheckThread("InputDragMove");
+  ui::EntryPoint entry;
   ui::State& s = S();
   ui::ControlRec* r = ui::RecId(s.drag.control);
   if (!r) return;

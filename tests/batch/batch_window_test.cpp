@@ -112,19 +112,22 @@ TEST_F(BatchWindow, LayoutButtonOpensTheLayoutWindowBesideIt) {
 TEST_F(BatchWindow, StartRefusesInOrderTableTemplateFolder) {
   test::TempDir dir;
   test::WriteAll(dir.file("a-file"), std::string("x"));
+  auto missing = [](const std::string& folder) { return "保存目录「" + folder + "」不存在，请重新设置保存目录！"; };
   struct Case {
     int table, loaded;
     std::string folder;
-    const char* message;
+    std::string message;
   } cases[] = {
       {0, 0, out_, "请导入表格！"},
       {0, 1, out_, "请导入表格！"},
       {1, 0, out_, "请导入模板！"},
       {1, 1, "", "请设置保存目录！"},
-      {1, 1, "   ", "请设置保存目录！"},
-      {1, 1, dir.file("missing"), "请设置保存目录！"},
-      {1, 1, dir.file("a-file"), "请设置保存目录！"},
-      {1, 1, "/proc", "请设置保存目录！"},  // a folder that takes no new file, for root too
+      // A folder that is set but is no folder (blanks are not trimmed).
+      {1, 1, "   ", missing("   ")},
+      {1, 1, dir.file("missing"), missing(dir.file("missing"))},
+      {1, 1, dir.file("a-file"), missing(dir.file("a-file"))},
+      // A folder that takes no new file, for root too.
+      {1, 1, "/proc", "保存目录「/proc」无法写入，请重新设置保存目录！"},
   };
   for (const Case& c : cases) {
     Globals().TableImportedFlag = c.table;

@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <new>
 
 #include "platform/qt/qt_view.h"
 #include "platform/ui/dialogs.h"
@@ -52,6 +55,9 @@ place = 0, 0, 10, 10
 visible = 0
 
 [时钟 时钟1]
+
+[进度条 进度条1]
+place = 10, 200, 120, 16
 )";
 
 class QtView : public ::testing::Test {
@@ -110,6 +116,37 @@ TEST_F(QtView, ChildrenClipToTheirParent) {
   EXPECT_EQ(shot.pixelColor(220, 160), QColor(255, 255, 255));  // board inside the panel
   EXPECT_EQ(shot.pixelColor(160, 110), QColor(255, 0, 0));      // panel
   EXPECT_EQ(shot.pixelColor(270, 200), QColor(0, 0, 128));      // board outside the panel: clipped
+}
+
+TEST_F(QtView, AProgressBarWithNoRangeIsEmptyNotBusy) {
+  auto* bar = qobject_cast<QProgressBar*>(PeerWidget(C("进度条1")));
+  ASSERT_NE(bar, nullptr);
+  // A run with no copies: 0 of 0. Qt would animate a busy bar for good.
+  WriteControlProperty(C("进度条1"), prop::kProgressMaximum, 0);
+  WriteControlProperty(C("进度条1"), prop::kProgressPosition, 0);
+  EXPECT_GT(bar->maximum(), bar->minimum());
+  EXPECT_EQ(bar->value(), bar->minimum());
+  EXPECT_EQ(ReadControlProperty(C("进度条1"), prop::kProgressMaximum).AsInt(), 0);
+  // A range shows as it is again.
+  WriteControlProperty(C("进度条1"), prop::kProgressMaximum, 6);
+  WriteControlProperty(C("进度条1"), prop::kProgressPosition, 2);
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 6);
+  EXPECT_EQ(bar->value(), 2);
+}
+
+TEST_F(QtView, ARealClickWhoseHandlerRunsOutOfMemoryIsToldAndTheViewGoesOn) {
+  int clicks = 0;
+  RegisterHandler("视图窗口", "按钮1", Event::Clicked, [&](const EventArgs&) {
+    if (++clicks == 1) throw std::bad_alloc();
+  });
+  ScriptedResponder answers;
+  answers.Button(kAnswerOk);
+  QTest::mouseClick(PeerWidget(C("按钮1")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, "内存不足，操作没有完成。");
+  QTest::mouseClick(PeerWidget(C("按钮1")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(QtView, RealClickAndKeysReachTheModelHandlers) {

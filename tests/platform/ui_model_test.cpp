@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "platform/ui/dialogs.h"
@@ -302,6 +303,70 @@ TEST_F(UiModel, TimerDoesNotTickInsideItsOwnHandler) {
   AdvanceTestClock(100);
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(UiModel, AHandlerThatRunsOutOfMemoryIsToldOnceAndTheProgramGoesOn) {
+  Open();
+  // Input, a timer tick and a posted call each reach a handler that runs
+  // out of memory: each is told once, in an "错误" box, and the toolkit goes on.
+  bool fail = true;
+  int clicks = 0, ticks = 0;
+  RegisterHandler("测试窗口", "按钮1", Event::Clicked, [&](const EventArgs&) {
+    ++clicks;
+    if (fail) throw std::bad_alloc();
+  });
+  RegisterHandler("测试窗口", "时钟1", Event::TimerTick, [&](const EventArgs&) {
+    ++ticks;
+    if (fail) throw std::bad_array_new_length();
+  });
+  ScriptedResponder answers;
+  answers.Button(kAnswerOk).Button(kAnswerOk).Button(kAnswerOk);
+  InputClick(C("按钮1"));
+  SetTimerPeriod(C("时钟1"), 100);
+  AdvanceTestClock(100);
+  SetTimerPeriod(C("时钟1"), 0);
+  PostToWindowThread([] { throw std::bad_alloc(); });
+  ProcessPendingEvents();
+  ASSERT_EQ(answers.Requests().size(), 3u);
+  for (const DialogRequest& box : answers.Requests()) {
+    EXPECT_EQ(box.text, "内存不足，操作没有完成。");
+    EXPECT_EQ(box.title, "错误");
+    EXPECT_EQ(box.flags, kMessageIconError);
+  }
+  fail = false;
+  InputClick(C("按钮1"));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(answers.Requests().size(), 3u);
+  // Hotkeys act again: no handler is left counted as running.
+  const int hotkey = RegisterGlobalHotKey(window_, C("标签1"), kModCtrl, 'K');
+  int fed = 0;
+  RegisterHandler("测试窗口", "标签1", Event::Feedback, [&](const EventArgs&) { ++fed; });
+  ASSERT_NE(hotkey, 0);
+  InputKey(window_, 'K', kModCtrl);
+  EXPECT_EQ(fed, 1);
+}
+
+TEST_F(UiModel, RunningOutOfMemoryStopsTheOutermostHandlerWhereItWas) {
+  Open();
+  // A handler raised from inside another (a text written from code) hands
+  // the failure on: the outer handler stops there, and the box comes once.
+  std::vector<std::string> steps;
+  RegisterHandler("测试窗口", "编辑框1", Event::TextChanged, [&](const EventArgs&) {
+    steps.push_back("text");
+    throw std::bad_alloc();
+  });
+  RegisterHandler("测试窗口", "按钮1", Event::Clicked, [&](const EventArgs&) {
+    steps.push_back("before");
+    SetText(C("编辑框1"), "新");
+    steps.push_back("after");
+  });
+  ScriptedResponder answers;
+  answers.Button(kAnswerOk);
+  InputClick(C("按钮1"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"before", "text"}));
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, "内存不足，操作没有完成。");
 }
 
 TEST_F(UiModel, WindowAndChildControlFollowTheMouseAfterNcLButtonDown) {

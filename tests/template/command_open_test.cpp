@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/files.h"
 #include "template/ini_helpers.h"
 #include "template/package.h"
 #include "template/page_drawing.h"
@@ -83,10 +84,10 @@ TEST_F(OpenTemplate, AFileThatIsNoGoodPackageChangesNothing) {
     const std::string path = files_.file("坏的.vqd");
     test::WriteAll(path, c.bytes);
     ScriptedResponder answers;
-    answers.File(path).Button(kAnswerOk);
+    answers.Button(kAnswerNo).File(path).Button(kAnswerOk);
     OpenTemplateCommand();
-    ASSERT_EQ(answers.Requests().size(), 2u);
-    const DialogRequest& box = answers.Requests()[1];
+    ASSERT_EQ(answers.Requests().size(), 3u);
+    const DialogRequest& box = answers.Requests()[2];
     EXPECT_EQ(box.title, "错误");
     EXPECT_EQ(box.flags, kMessageIconError);
     EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
@@ -139,9 +140,89 @@ TEST_F(OpenTemplate, ACancelledDialogChangesNothing) {
   DrawFrontPageDesign();
   const Design before = Snapshot();
   ScriptedResponder answers;
-  answers.Cancel();
+  answers.Button(kAnswerNo).Cancel();
   OpenTemplateCommand();
   EXPECT_TRUE(Snapshot() == before);
+}
+
+// A design in progress is offered a save before another template replaces
+// it, by the menu and by Ctrl+O alike.
+class OpenOverADesign : public OpenTemplate {
+ protected:
+  void SetUp() override {
+    OpenTemplate::SetUp();
+    Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}});
+    Write("我的标题", test::TextKeys("我的设计", 3, 3));
+    DrawFrontPageDesign();
+  }
+  // The question comes first, as "新建图片" asks it.
+  static void ExpectTheQuestion(const DialogRequest& q) {
+    EXPECT_EQ(q.type, DialogType::MessageBox);
+    EXPECT_EQ(q.text, "是否保存当前设计？");
+    EXPECT_EQ(q.title, "信息：");
+    EXPECT_EQ(q.flags, kMessageYesNo);
+  }
+  bool OpenedGolden() const { return Value("二维码1", "二维码内容") == "https://example.com/张三"; }
+  std::string golden_ = test::DataPath("template/golden.vqd");
+};
+
+TEST_F(OpenOverADesign, YesSavesTheDesignThenOpens) {
+  const std::string sheet = files_.file("我的设计.xls");
+  ScriptedResponder answers;
+  answers.Button(kAnswerYes).File(sheet).Button(kAnswerOk).File(golden_);
+  OpenTemplateCommand();
+  EXPECT_EQ(answers.Pending(), 0u);
+  ASSERT_EQ(answers.Requests().size(), 4u);
+  ExpectTheQuestion(answers.Requests()[0]);
+  EXPECT_EQ(answers.Requests()[1].type, DialogType::SaveFile);
+  EXPECT_EQ(answers.Requests()[2].text, "导出成功!");
+  EXPECT_EQ(answers.Requests()[3].filter, "*.vqd|*.vqd");
+  EXPECT_TRUE(OpenedGolden());
+  // The saved package holds the design that was replaced: opened again, its layer is back.
+  ASSERT_TRUE(FileExists(files_.file("我的设计.vqd")));
+  ScriptedResponder again;
+  again.Button(kAnswerNo).File(files_.file("我的设计.vqd"));
+  OpenTemplateCommand();
+  EXPECT_EQ(Value("我的标题", "文字内容"), "我的设计");
+}
+
+TEST_F(OpenOverADesign, NoOpensWithoutSaving) {
+  ScriptedResponder answers;
+  answers.Button(kAnswerNo).File(golden_);
+  OpenTemplateCommand();
+  ASSERT_EQ(answers.Requests().size(), 2u);
+  ExpectTheQuestion(answers.Requests()[0]);
+  EXPECT_TRUE(OpenedGolden());
+  EXPECT_FALSE(FileExists(files_.file("我的设计.vqd")));
+}
+
+TEST_F(OpenOverADesign, ASaveCancelledOrFailedOpensNothing) {
+  const Design before = Snapshot();
+  {
+    ScriptedResponder answers;
+    answers.Button(kAnswerYes).Cancel();
+    OpenTemplateCommand();
+    EXPECT_EQ(answers.Requests().size(), 2u);
+    EXPECT_TRUE(Snapshot() == before);
+  }
+  {
+    // The sheet's folder is gone: the save fails with its box, and nothing opens.
+    ScriptedResponder answers;
+    answers.Button(kAnswerYes).File(files_.file("没有的文件夹/设计.xls")).Button(kAnswerOk);
+    OpenTemplateCommand();
+    ASSERT_EQ(answers.Requests().size(), 3u);
+    EXPECT_EQ(answers.Requests()[2].title, "错误");
+    EXPECT_TRUE(Snapshot() == before);
+  }
+}
+
+TEST_F(OpenOverADesign, CtrlOAsksTheSameQuestion) {
+  ScriptedResponder answers;
+  answers.Button(kAnswerNo).File(golden_);
+  InputKey(window_, 'O', kModCtrl);
+  ASSERT_EQ(answers.Requests().size(), 2u);
+  ExpectTheQuestion(answers.Requests()[0]);
+  EXPECT_TRUE(OpenedGolden());
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(SaveAndOpen, ABlankCanvasIsPackedAsTheClearedCanvasAtItsSize) {
   EXPECT_NE(front.pixels, blank.pixels);
   EXPECT_FALSE(fs::exists(files_.file("图片库")));
 
-  answers.File(files_.file("空白.vqd"));
+  answers.Button(kAnswerNo).File(files_.file("空白.vqd"));  // the design was saved just now
   OpenTemplateCommand();
   EXPECT_EQ(Value("配置", "图片路径"), run_.file("前页.bmp"));
   EXPECT_EQ(Board().Width(), 968);
@@ -308,7 +308,7 @@ TEST_F(SaveAndOpen, ThePassPhraseIsASettingWhoseDefaultEveryPackageUses) {
 
   // Under the default again, the other package is no package.
   ASSERT_TRUE(WriteIniValue(settings, "设置", "模板口令", ""));
-  answers.File(files_.file("另.vqd")).Button(kAnswerOk);
+  answers.Button(kAnswerNo).File(files_.file("另.vqd")).Button(kAnswerOk);
   OpenTemplateCommand();
   EXPECT_EQ(answers.Requests().back().title, "错误");
 }
