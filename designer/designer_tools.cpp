@@ -120,6 +120,8 @@ void ResizeCanvas(const EventArgs& e, bool width) {
   } else {
     SetHeight(canvas, BlankPageHeight(e.window));
   }
+  // The viewport follows the page's new side, so the page stays in view.
+  LayOutPageAxis(e.window, width ? PageAxis::kAcross : PageAxis::kDown);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ bool Encodable(const std::string& content) { return !IsBlank(content) && !CheckQ
 
 // The preview: the content in the pane's two colours at the QR size.
 void ShowQrPreview(Control window, const std::string& content) {
+  const BusyCursor busy;  // a large code takes a while
   const int size = QrSize(window);
   QrResult<std::vector<uint8_t>> bmp =
       创建二维码(content, kQrLevel, size, size, PickerColour(C(window, d::kQrBackgroundPicker)),

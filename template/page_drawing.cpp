@@ -131,13 +131,9 @@ class PageDrawing {
   }
 
   // The viewport doubles across a page wider than 1150 and down one higher
-  // than 700; a smaller page leaves it as it is. The rulers are drawn afresh
-  // either way.
-  void LayOutViewport() {
-    GrowPageViewport(window_, PageAxis::kDown);
-    GrowPageViewport(window_, PageAxis::kAcross);
-    DrawPageRulers(window_);
-  }
+  // than 700; along a smaller side it is as the form has it, with the page in
+  // it, whatever an earlier page made of it. The rulers are drawn afresh.
+  void LayOutViewport() { LayOutPageViewport(window_); }
 
   // The text pane's font: "字体名称" and "字体大小" of "配置", or "微软雅黑", 12
   // when no font name is stored.

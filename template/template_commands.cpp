@@ -20,6 +20,7 @@
 #include "template/layer_editing.h"
 #include "template/package.h"
 #include "template/page_drawing.h"
+#include "template/page_viewport.h"
 #include "template/working_template.h"
 
 namespace tuvexa {
@@ -45,7 +46,8 @@ constexpr Colour kWhite = RgbColour(255, 255, 255);
 
 bool commandRunning = false;
 
-// Runs a command unless one is running already. A command that runs out of
+// Runs a command unless one is running already, with the busy cursor
+// shown while it works. A command that runs out of
 // memory (a page or picture too large for what the machine has left) stops
 // where it was and says so; what it had written stays as it is.
 template <typename F>
@@ -57,6 +59,8 @@ void RunCommand(F&& command) {
     Running() { commandRunning = true; }
     ~Running() { commandRunning = false; }
   } running;
+  // The pointer says the program works until the command ends, however it ends.
+  const BusyCursor busy;
   try {
     command(window);
   } catch (const std::bad_alloc&) {
@@ -70,6 +74,8 @@ std::string WriteFailed(const std::string& path) { return "无法写入文件「
 class Designer {
  public:
   explicit Designer(Control window) : window_(window) {}
+
+  Control Window() const { return window_; }
 
   Control C(const char* name) const { return FindControl(window_, name); }
   Control Board() const { return C(d::kPageCanvas); }
@@ -87,6 +93,7 @@ class Designer {
     const PictureSize size = GetImageFileSize(path);
     SetWidth(board, size.width);
     SetHeight(board, size.height);
+    LayOutPageViewport(window_);
   }
 
   void DisableDeleteButtons() const {
@@ -255,13 +262,16 @@ void ResetToBlankCanvas(const Designer& designer) {
   WriteControlProperty(board, prop::kBoardPicture, Bytes{});
   WriteControlProperty(board, prop::kBoardBackColour, static_cast<int64_t>(kWhite));
   BoardCanvas(board).Clear();
-  SetLeft(board, kBlankLeft);
-  SetTop(board, kBlankTop);
   SetWidth(board, kBlankWidth);
   SetHeight(board, kBlankHeight);
   // The page pane's size boxes hold the blank page's size.
   SetText(designer.C(d::kCanvasWidthEdit), ToText(kBlankWidth));
   SetText(designer.C(d::kCanvasHeightEdit), ToText(kBlankHeight));
+  // The viewport goes back to the form's for the blank page, which then
+  // stands at its own place.
+  LayOutPageViewport(designer.Window());
+  SetLeft(board, kBlankLeft);
+  SetTop(board, kBlankTop);
   designer.Enable(d::kInsertBackPageItem, true);
   designer.Enable(d::kDesignBackPageItem, false);
   designer.Enable(d::kReplaceFrontPageItem, true);
@@ -332,7 +342,11 @@ void InsertBackPage(const Designer& designer) {
   SetWidth(board, size.width);
   SetHeight(board, size.height);
   WriteControlProperty(board, prop::kBoardPicture, ReadFileBytes(back));
-  if (designer.IsEnabled(d::kDesignFrontPageItem)) DrawBackPageDesign();
+  if (designer.IsEnabled(d::kDesignFrontPageItem)) {
+    DrawBackPageDesign();
+  } else {
+    LayOutPageViewport(designer.Window());
+  }
   designer.Enable(d::kDesignFrontPageItem, true);
   designer.Enable(d::kDeleteBackPageItem, true);
 }

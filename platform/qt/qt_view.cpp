@@ -610,6 +610,17 @@ class QtView : public QObject, public ui::View {
     if (ui::BusyDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The wait cursor over every window of the program while long work runs.
+  void BusyCursorChanged(bool shown) override {
+    if (shown == busyCursor_) return;
+    busyCursor_ = shown;
+    if (shown) {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+
   void TimersChanged() override {
     if (ui::TestClockRunning()) return;
     const int64_t next = ui::MillisecondsToNextTimer();
@@ -1000,6 +1011,7 @@ class QtView : public QObject, public ui::View {
   std::atomic<bool> wakePending_{false};
   bool forwarding_ = false;
   bool applying_ = false;
+  bool busyCursor_ = false;  // the wait cursor is set as the override cursor
 };
 
 QtView* g_view = nullptr;

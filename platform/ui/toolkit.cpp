@@ -115,6 +115,13 @@ struct State {
   std::set<uint64_t> touchedBoards;
   std::map<std::pair<uint64_t, int>, Picture> decoded;
   std::set<std::string> warnedNames;
+
+  // The busy cursor: the guards alive, the dialogs up (which hide it), and
+  // whether it shows. `generation` counts the toolkit's starts.
+  uint64_t generation = 0;
+  int busyGuards = 0;
+  int dialogsUp = 0;
+  bool busyShown = false;
 };
 
 State& S() {
@@ -689,8 +696,32 @@ std::string Describe(const DialogRequest& q) {
 
 }  // namespace
 
+void UpdateBusyCursor() {
+  State& s = S();
+  const bool shown = s.busyGuards > 0 && s.dialogsUp == 0;
+  if (shown == s.busyShown) return;
+  s.busyShown = shown;
+  if (s.view) s.view->BusyCursorChanged(shown);
+}
+
+// While a dialog is up the pointer is the ordinary one.
+struct DialogUp {
+  DialogUp() {
+    ++S().dialogsUp;
+    UpdateBusyCursor();
+  }
+  ~DialogUp() {
+    State& s = S();
+    if (s.dialogsUp > 0) --s.dialogsUp;
+    UpdateBusyCursor();
+  }
+  DialogUp(const DialogUp&) = delete;
+  DialogUp& operator=(const DialogUp&) = delete;
+};
+
 DialogAnswer AskDialog(const DialogRequest& request) {
   State& s = S();
+  DialogUp up;
   if (s.responder) {
     DialogResponder responder = s.responder;
     Busy busy;
@@ -727,6 +758,12 @@ void StartToolkit(bool testClock, View* view) {
     atexitRegistered = true;
     std::atexit([] { RunExitHooks(); });
   }
+  // No work of an earlier start goes on: its busy cursor goes, through the
+  // view that showed it.
+  ++s.generation;
+  s.busyGuards = 0;
+  s.dialogsUp = 0;
+  UpdateBusyCursor();
   if (s.started) {
     CloseAllSilently();
     if (s.view && s.view != view) s.view = nullptr;
@@ -891,6 +928,24 @@ void StartModelToolkit() {
 bool ToolkitStarted() { return S().started; }
 
 bool OnWindowThread() { return S().started && std::this_thread::get_id() == S().windowThread; }
+
+BusyCursor::BusyCursor() {
+  if (!OnWindowThread()) return;
+  ui::State& s = ui::S();
+  generation_ = s.generation;
+  ++s.busyGuards;
+  ui::UpdateBusyCursor();
+}
+
+BusyCursor::~BusyCursor() {
+  if (generation_ == 0 || !OnWindowThread()) return;
+  ui::State& s = ui::S();
+  if (s.generation != generation_ || s.busyGuards == 0) return;  // the toolkit started again meanwhile
+  --s.busyGuards;
+  ui::UpdateBusyCursor();
+}
+
+bool BusyCursorShown() { return ui::S().busyShown; }
 
 void RegisterForm(const std::string& text) {
   ui::CheckThread("RegisterForm");

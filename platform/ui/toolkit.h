@@ -258,6 +258,27 @@ void SetTestCursorPosition(int x, int y);
 void SetTestScreenColour(int red, int green, int blue);
 void SetTestScreenUnreadable();
 
+// ---- The busy cursor -------------------------------------------------------------
+
+// While a BusyCursor lives (long work on the window thread: a page opened or
+// replaced, a template saved, a large QR code made), the pointer shows the
+// busy cursor over the program's windows. It returns when the last guard
+// ends, whether the work returned or threw. A dialog or message box shown
+// meanwhile has the ordinary pointer while it is up. A guard made before the
+// toolkit started or off the window thread does nothing.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  uint64_t generation_ = 0;  // of the toolkit's start it belongs to; 0: none
+};
+// True while the busy cursor shows.
+bool BusyCursorShown();
+
 // ---- Input: what the user did (the view and tests call these) ----------------------
 
 // A mouse event on a control at (x, y) of its pixels. A left press gives the

@@ -37,6 +37,8 @@ class View {
   virtual void ProcessNativeEvents(bool wait, int timeoutMs) = 0;
   // The earliest timer due time may have changed.
   virtual void TimersChanged() = 0;
+  // The busy cursor comes (shown) or goes over the program's windows.
+  virtual void BusyCursorChanged(bool shown) { (void)shown; }
 };
 
 // Installs the view (nullptr removes it). The toolkit does not own it.

@@ -156,8 +156,9 @@ TEST_F(LayoutWindow, ANewOpeningLaysOutTheFormsSheetWithNoPagePlaced) {
   EXPECT_EQ(Height(sheet), 1754);
   EXPECT_EQ(Width(container), 2480);
   EXPECT_EQ(Height(container), 3508);
-  EXPECT_EQ(Left(container), -480);
-  EXPECT_EQ(Top(container), -1195);
+  // Where the bars' middle positions put it.
+  EXPECT_EQ(Left(container), -559);
+  EXPECT_EQ(Top(container), -1259);
   EXPECT_EQ(Left(sheet), 620);
   EXPECT_EQ(Top(sheet), 877);
   const Control across = L("横向滚动条1"), down = L("纵向滚动条1");
@@ -195,15 +196,15 @@ TEST_F(LayoutWindow, TypedSizesLayOutTheSheet) {
     int barPosition;
   } cases[] = {
       {"图片宽度", "1000", 1000, 1150, 70, 8, 0, 0},
-      {"图片宽度", "2000", 2000, 4000, -1240, 1000, 2779, 1389},
+      {"图片宽度", "2000", 2000, 4000, -1319, 1000, 2779, 1389},
       {"图片宽度", "1150", 1150, 1150, 70, 8, 0, 0},  // exactly 1150 fits the window
-      {"图片宽度", "1151", 1151, 2302, -391, 575, 1081, 540},
+      {"图片宽度", "1151", 1151, 2302, -470, 575, 1081, 540},
       {"图片宽度", "0", 0, 1150, 70, 8, 0, 0},
-      {"图片宽度", "99999", 16384, 32768, -15624, 8192, 31547, 15773},
+      {"图片宽度", "99999", 16384, 32768, -15703, 8192, 31547, 15773},
       {"图片宽度", "-5", 0, 1150, 70, 8, 0, 0},
       {"图片宽度", "abc", 0, 1150, 70, 8, 0, 0},
       {"图片高度", "700", 700, 769, 99, 8, 0, 0},  // exactly 700 fits the window
-      {"图片高度", "1754", 1754, 3508, -1195, 877, 2717, 1358},
+      {"图片高度", "1754", 1754, 3508, -1259, 877, 2717, 1358},
       {"图片高度", "600", 600, 769, 99, 8, 0, 0},
   };
   for (const Case& c : cases) {
@@ -235,7 +236,7 @@ TEST_F(LayoutWindow, ScrollingMovesTheContainerAndItsRuler) {
     int position;
     int place;
   } cases[] = {
-      {"横向滚动条1", 629, -559},    // -(2480 - 1321) / 2 - (629 - 1259 / 2) + 20
+      {"横向滚动条1", 629, -559},    // -(2480 - 1321) / 2 - (629 - 1259 / 2) + 20: where the layout put it
       {"横向滚动条1", 0, 70},        // the thumb at the start: the left end meets the left frame
       {"横向滚动条1", 1259, -1189},  // at the end: the right end meets the right frame at 1291
       {"纵向滚动条1", 1358, -1259},  // -(3508 - 920) / 2 - (1358 - 2717 / 2) + 34.5

@@ -80,12 +80,15 @@ TEST_F(PageDrawing, ViewportGrowsForTallAndWidePagesAndCentresTheCanvas) {
   const ViewportCase cases[] = {
       // Up to 700 high and 1150 wide the viewport, the rulers and the bars stay as the form has them.
       {968, 700, 70, 99, 1221, 769, 128, 24, false, 0, 0, false, 0, 0},
-      {1150, 688, 70, 99, 1221, 769, 128, 24, false, 0, 0, false, 0, 0},
-      // 701 high in a window 920 high: (920 - 1402) / 2 + 99 = -142, (1402 - 701) / 2 = 350.5.
-      {968, 701, 70, -142, 1221, 1402, 128, 350, false, 0, 0, true, 611, 305},
-      // 1151 wide in a window 1321 wide: (1321 - 2302) / 2 + 99 = -391.5, truncated toward zero.
-      {1151, 688, -391, 99, 2302, 769, 575, 24, true, 1081, 540, false, 0, 0},
-      {1200, 800, -440, -241, 2400, 1600, 600, 400, true, 1179, 589, true, 809, 404},
+      // At 128 a page 1150 wide would reach past the viewport's right edge: it
+      // stands as far right as it is seen whole, 1221 - 1150 = 71.
+      {1150, 688, 70, 99, 1221, 769, 71, 24, false, 0, 0, false, 0, 0},
+      // 701 high in a window 920 high: the viewport where its bar's position puts it,
+      // -(1402 - 920) / 2 - (305 - 611 / 2) + 34.5 = -206; the canvas at (1402 - 701) / 2 = 350.5.
+      {968, 701, 70, -206, 1221, 1402, 128, 350, false, 0, 0, true, 611, 305},
+      // 1151 wide in a window 1321 wide: -(2302 - 1321) / 2 - (540 - 1081 / 2) + 20 = -470.
+      {1151, 688, -470, 99, 2302, 769, 575, 24, true, 1081, 540, false, 0, 0},
+      {1200, 800, -519, -305, 2400, 1600, 600, 400, true, 1179, 589, true, 809, 404},
   };
   for (const ViewportCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -127,18 +130,33 @@ TEST_F(PageDrawing, ViewportGrowsForTallAndWidePagesAndCentresTheCanvas) {
   }
 }
 
-TEST_F(PageDrawing, ASmallPageAfterALargeOneKeepsTheLargeViewport) {
+TEST_F(PageDrawing, ASmallPageAfterALargeOneHasTheFormsViewportAndStaysInIt) {
   Write("配置", {{"图片路径", Picture("large.png", 1200, 800, kFrontGrey)}});
   DrawFrontPageDesign();
   Write("配置", {{"图片路径", Picture("small.png", 300, 200, kFrontGrey)}});
   DrawFrontPageDesign();
   EXPECT_EQ(Width(C(d::kPageCanvas)), 300);
+  // Where the large page put it, the small one lies wholly inside the viewport.
   EXPECT_EQ(Left(C(d::kPageCanvas)), 600);
   EXPECT_EQ(Top(C(d::kPageCanvas)), 400);
-  EXPECT_EQ(Width(C(d::kViewport)), 2400);
-  EXPECT_EQ(Height(C(d::kViewport)), 1600);
-  EXPECT_TRUE(Visible(C(d::kHorizontalScrollBar)));
-  EXPECT_TRUE(Visible(C(d::kVerticalScrollBar)));
+  EXPECT_EQ(Left(C(d::kViewport)), 70);
+  EXPECT_EQ(Top(C(d::kViewport)), 99);
+  EXPECT_EQ(Width(C(d::kViewport)), 1221);
+  EXPECT_EQ(Height(C(d::kViewport)), 769);
+  // The bars stay shown, with nothing to scroll.
+  for (const char* bar : {d::kHorizontalScrollBar, d::kVerticalScrollBar}) {
+    EXPECT_TRUE(Visible(C(bar))) << bar;
+    EXPECT_EQ(Prop(C(bar), prop::kScrollMaximum), 0) << bar;
+    EXPECT_EQ(Prop(C(bar), prop::kScrollPosition), 0) << bar;
+  }
+  // A page that would stick out of the viewport goes back to the form's place.
+  Write("配置", {{"图片路径", Picture("large.png", 3000, 2000, kFrontGrey)}});
+  DrawFrontPageDesign();
+  ASSERT_EQ(Left(C(d::kPageCanvas)), 1500);
+  Write("配置", {{"图片路径", Picture("small.png", 1140, 700, kFrontGrey)}});
+  DrawFrontPageDesign();
+  EXPECT_EQ(Left(C(d::kPageCanvas)), 1221 - 1140);  // 128 would put its right edge past the viewport's
+  EXPECT_EQ(Top(C(d::kPageCanvas)), 24);
 }
 
 TEST_F(PageDrawing, EachPageShowsItsOwnLayersAndBothListAll) {
