@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 
@@ -34,11 +35,24 @@ bool HoldsSeparator(std::span<const uint8_t> part) {
 
 bool IsPicture(std::span<const uint8_t> bytes) { return !LoadPicture(bytes).empty(); }
 
+// What is wrong with bytes that are no picture the program can read: a sound
+// picture past the largest size is named with its size and the bound, since
+// another picture of the same kind would do.
+std::string PictureFault(std::span<const uint8_t> bytes) {
+  const PictureSize stated = ReadStatedPictureSize(bytes);
+  if (PictureTooLarge(stated)) {
+    return "有 " + ToText(stated.width) + " × " + ToText(stated.height) + " 像素，超过了图片每边 " +
+           ToText(kMaxPictureSide) + " 像素的上限";
+  }
+  return "已损坏，无法识别";
+}
+
 // True for the bytes of a text file in GBK (code page 936 and the four-byte
 // GB18030 forms) that holds at least one INI section header, without control
 // characters other than tab and line ends. Deciphered bytes that are no
 // package part fail this at once.
-bool IsIniText(std::span<const uint8_t> bytes) {
+bool IsIniText(std::string_view text) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   bool header = false;
   bool lineStart = true;
   bool open = false;  // a "[" started the current line
@@ -134,7 +148,10 @@ class PackageWriter {
     if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
     if (auto e = Add(*bytes, named)) return e;
     const PictureSize size = ReadPictureSize(*bytes);
-    if (size.width <= 0 || !IsPicture(*bytes)) return named + "不是可以识别的图片，模板没有保存。";
+    if (size.width <= 0 || !IsPicture(*bytes)) {
+      if (PictureTooLarge(ReadStatedPictureSize(*bytes))) return named + PictureFault(*bytes) + "，模板没有保存。";
+      return named + "不是可以识别的图片，模板没有保存。";
+    }
     if (pixels) *pixels += int64_t{size.width} * size.height;
     return std::nullopt;
   }
@@ -178,7 +195,7 @@ PackageResult<Bytes> BuildTemplatePackage(const std::string& workingTemplate,
   using Result = PackageResult<Bytes>;
   const std::optional<Bytes> config = TryReadFileBytes(workingTemplate);
   if (!config) return Result::Failure("无法读取工作模板「" + workingTemplate + "」，模板没有保存。");
-  if (!IsIniText(*config)) {
+  if (!IsIniText(AsText(*config))) {
     return Result::Failure("工作模板「" + workingTemplate + "」是空的或不是模板文本，模板没有保存。");
   }
   const IniDocument document = IniDocument::Parse(AsText(*config));
@@ -238,6 +255,35 @@ std::optional<std::string> SaveTemplatePackage(const std::string& workingTemplat
 
 // ---- Reading --------------------------------------------------------------
 
+std::string NormaliseTemplateText(std::string gbk) {
+  // Line ends: LF and CR alone become CR LF. Neither byte stands inside a
+  // GBK character.
+  std::string lines;
+  lines.reserve(gbk.size() + gbk.size() / 16);
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    const char c = gbk[i];
+    if (c == '\r' || c == '\n') {
+      lines += "\r\n";
+      if (c == '\r' && i + 1 < gbk.size() && gbk[i + 1] == '\n') ++i;
+    } else {
+      lines += c;
+    }
+  }
+  gbk = std::string();
+
+  // "配置" with its lines goes before the first section, or is made there.
+  IniText text(std::move(lines));
+  size_t first = 0;
+  while (first < text.LineCount() && !text.HeaderName(first)) ++first;
+  const size_t config = text.FindSection(kConfigSection);
+  if (config == IniText::npos) {
+    text.InsertLines(first, IniText(ToGbk("[" + std::string(kConfigSection) + "]\r\n")));
+  } else if (config > first) {
+    text.InsertLines(first, text.ExtractLines(config, text.SectionEnd(config) - config));
+  }
+  return text.Bytes();
+}
+
 namespace {
 
 PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> bytes, PackagePictures which,
@@ -253,19 +299,24 @@ PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> byte
   if (parts.size() < 3) return Result::Failure("文件不是完整的模板：缺少前页图片。");
 
   TemplatePackageContents contents;
-  contents.config = DecryptRc4(parts[1], passPhrase);
-  if (!IsIniText(contents.config)) return Result::Failure("文件不是模板：其中的 config.ini 不是模板文本。");
-  contents.document = IniDocument::Parse(AsText(contents.config));
+  std::string config(AsText(DecryptRc4(parts[1], passPhrase)));
+  // A mark some editors put before UTF-8 text; what follows it must still be
+  // GBK text.
+  if (config.starts_with(kUtf8ByteOrderMark)) config.erase(0, kUtf8ByteOrderMark.size());
+  if (!IsIniText(config)) return Result::Failure("文件不是模板：其中的 config.ini 不是模板文本。");
+  config = NormaliseTemplateText(std::move(config));
+  contents.config.assign(config.begin(), config.end());
+  contents.document = IniDocument::Parse(config);
   const IniDocument& document = contents.document;
 
   contents.front = DecryptRc4(parts[2], passPhrase);
   if (contents.front.empty()) return Result::Failure("模板缺少前页图片。");
-  if (!IsPicture(contents.front)) return Result::Failure("模板中的前页图片已损坏，无法识别。");
+  if (!IsPicture(contents.front)) return Result::Failure("模板中的前页图片" + PictureFault(contents.front) + "。");
 
   if (parts.size() > 3) contents.back = DecryptRc4(parts[3], passPhrase);
   if (!document.Value(kBackPageSection, kPicturePathKey).empty()) {
     if (contents.back.empty()) return Result::Failure("模板缺少后页图片。");
-    if (!IsPicture(contents.back)) return Result::Failure("模板中的后页图片已损坏，无法识别。");
+    if (!IsPicture(contents.back)) return Result::Failure("模板中的后页图片" + PictureFault(contents.back) + "。");
   }
 
   const int64_t counted = CountedPictureLayers(document);
@@ -283,8 +334,9 @@ PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> byte
   const auto checked = [&](size_t i) {
     return !contents.pictures[i].empty() && document.HasSection(PictureSectionName(static_cast<int>(i) + 1));
   };
-  const auto damaged = [](size_t i) {
-    return Result::Failure("模板中" + PictureLayerLabel(static_cast<int>(i) + 1) + "已损坏，无法识别。");
+  const auto damaged = [&](size_t i) {
+    return Result::Failure("模板中" + PictureLayerLabel(static_cast<int>(i) + 1) +
+                           PictureFault(contents.pictures[i]) + "。");
   };
   int64_t pixels = 0;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
@@ -340,18 +392,26 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
     }
   }
 
-  std::string configBytes(AsText(contents.config));
-  if (!document.HasSection(kConfigSection)) {
-    // A blank-canvas design whose first key went to a layer: "配置" goes
-    // first, where drawing a page starts.
-    configBytes = ToGbk("[" + std::string(kConfigSection) + "]\r\n") + configBytes;
-  }
-  IniText config(std::move(configBytes));
+  IniText config{std::string(AsText(contents.config))};
   std::vector<IniWrite> writes;
   writes.reserve(layers.size() + 2);
   writes.push_back({kConfigSection, kPicturePathKey, files.front});
   if (!storedBack.empty()) writes.push_back({kBackPageSection, kPicturePathKey, files.back});
   for (const auto& [section, i] : layers) writes.push_back({section, kPicturePathKey, files.pictures[i]});
+  if (which == PackagePictures::kAll) {
+    // A picture layer the package gives no part (numbered above its parts,
+    // or named otherwise) is opened like one whose part is empty: its path
+    // names a file of the machine the package came from, or of the user's
+    // own, which the designer must neither draw nor pack into a save.
+    std::unordered_set<std::string> done;
+    for (const auto& [section, i] : layers) done.insert(IniNameKey(section));
+    for (const std::string& section : document.Sections()) {
+      if (LayerKindOf(section) != LayerKind::kPicture || document.Value(section, kPicturePathKey).empty()) {
+        continue;
+      }
+      if (done.insert(IniNameKey(section)).second) writes.push_back({section, kPicturePathKey, ""});
+    }
+  }
   config.SetValues(writes);  // no name or path holds a line break
 
   files.config = JoinPath(folder, kWorkingTemplateFileName);

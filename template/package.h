@@ -98,10 +98,23 @@ std::optional<std::string> SaveTemplatePackage(const std::string& workingTemplat
 
 // ---- Reading --------------------------------------------------------------
 
+// The mark some editors put before UTF-8 text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A working template made elsewhere, in the form the designer keeps one
+// (GBK with CR LF line ends, "配置" first), so that the designer and a batch
+// draw it alike: every LF or CR alone becomes CR LF, and "配置" with all its
+// lines is moved before the first section (made there, empty, when the text
+// has none). Every other byte is kept; a line that comes to stand before
+// another gets CR LF when it had no line end. gbk: the bytes of INI text.
+std::string NormaliseTemplateText(std::string gbk);
+
 // A package split and deciphered.
 struct TemplatePackageContents {
-  std::vector<uint8_t> config;  // "config.ini" as stored (GBK)
-  IniDocument document;         // the same, parsed
+  // "config.ini" as the package stores it, without a leading kUtf8ByteOrderMark
+  // and NormaliseTemplateText'ed (GBK)
+  std::vector<uint8_t> config;
+  IniDocument document;  // the same, parsed
   std::vector<uint8_t> front;   // front picture file
   std::vector<uint8_t> back;    // back picture file; empty without a back page
   // Picture layer k's file at index k - 1 (empty when the template has no
@@ -116,11 +129,12 @@ enum class PackagePictures { kAll, kPagesOnly };
 
 // Splits and deciphers a package and checks it: it starts with the separator;
 // it has no more than 4 + kMaxPictureLayers parts; its "config.ini" is INI
-// text; the front picture (and the back picture, when "后页图片" names one) is
+// text in GBK (after a byte-order mark, which is dropped); the front picture (and the back picture, when "后页图片" names one) is
 // there and decodes; it holds every part that "插入图片数量" counts; with kAll,
 // the non-empty picture parts of existing picture layers state sizes of no
-// more than kMaxPicturePixelsInPackage in all, and each decodes. Running out
-// of memory is an error like the others.
+// more than kMaxPicturePixelsInPackage in all, and each decodes. A picture
+// past the size any picture may have is named with its size and the bound,
+// not as damaged. Running out of memory is an error like the others.
 PackageResult<TemplatePackageContents> ReadTemplatePackage(
     std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);
@@ -136,11 +150,15 @@ struct UnpackedTemplate {
 
 // Reads the package file at packagePath, checks it (ReadTemplatePackage) and
 // only then writes its files into folder: "前页." / "后页." / "插入图片" + k +
-// "." + the extension of the stored path (PictureExtension), and last
-// "config.ini" with each unpacked picture's "图片路径" pointing at its file.
-// A picture layer whose part is empty gets an empty "图片路径". No section is
-// added, except "配置" (first) when the template has none. Every file is
-// written atomically; the error names the file that could not be written.
+// "." + the extension of the stored path (PictureExtension), and last, in one
+// write, "config.ini" (as TemplatePackageContents holds it) with each
+// unpacked picture's "图片路径" pointing at its file. With kAll, a picture
+// layer whose part is empty or missing gets an empty "图片路径", so that no
+// layer names a file outside folder; with kPagesOnly the picture layers keep
+// their paths (a batch takes their pictures from the picture library). No
+// section is added, except "配置" (first) when the template has none. Every
+// file is written atomically; the error names the file that could not be
+// written.
 PackageResult<UnpackedTemplate> UnpackTemplatePackage(
     const std::string& packagePath, const std::string& folder, PackagePictures which = PackagePictures::kAll,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);

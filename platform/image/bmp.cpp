@@ -99,7 +99,8 @@ struct DibInfo {
 
 // Reads the info header at `at`. An icon's header counts the AND mask in its
 // height, and its palette and pixels follow the header directly.
-bool ParseDib(const ByteSource& src, uint64_t at, bool icon, DibInfo* info) {
+bool ParseDib(const ByteSource& src, uint64_t at, bool icon, DibInfo* info,
+              SizeBound bound = SizeBound::kAllowed) {
   uint8_t h[124];
   if (!src.Read(at, h, 4)) return false;
   const uint32_t headerSize = Le32(h);
@@ -132,7 +133,7 @@ bool ParseDib(const ByteSource& src, uint64_t at, bool icon, DibInfo* info) {
     info->topDown = true;
     height = -height;
   }
-  if (!PictureSizeAllowed(width, height)) return false;
+  if (!PictureSizeFits(bound, width, height)) return false;
   info->width = static_cast<int>(width);
   info->height = static_cast<int>(height);
   info->bitsPerPixel = bpp;
@@ -307,19 +308,19 @@ Picture DecodeBmp(std::span<const uint8_t> bytes) {
   return DecodeDib(bytes, kFileHeaderSize, Le32(bytes.data() + 10), false);
 }
 
-std::optional<PictureSize> ReadBmpSize(const ByteSource& source) {
+std::optional<PictureSize> ReadBmpSize(const ByteSource& source, SizeBound bound) {
   uint8_t header[kFileHeaderSize];
   if (!source.Read(0, header, sizeof header) || header[0] != 'B' || header[1] != 'M') return std::nullopt;
   DibInfo info;
-  if (!ParseDib(source, kFileHeaderSize, false, &info)) return std::nullopt;
+  if (!ParseDib(source, kFileHeaderSize, false, &info, bound)) return std::nullopt;
   return PictureSize{info.width, info.height};
 }
 
 Picture DecodeIconBitmap(std::span<const uint8_t> entry) { return DecodeDib(entry, 0, 0, true); }
 
-std::optional<PictureSize> ReadIconBitmapSize(const ByteSource& source, uint64_t at) {
+std::optional<PictureSize> ReadIconBitmapSize(const ByteSource& source, uint64_t at, SizeBound bound) {
   DibInfo info;
-  if (!ParseDib(source, at, true, &info)) return std::nullopt;
+  if (!ParseDib(source, at, true, &info, bound)) return std::nullopt;
   return PictureSize{info.width, info.height};
 }
 

@@ -25,13 +25,14 @@ namespace image {
 // alpha is 0. An empty picture when the file cannot be read (also for a
 // palette index past the palette).
 Picture DecodeBmp(std::span<const uint8_t> bytes);
-std::optional<PictureSize> ReadBmpSize(const ByteSource& source);
+std::optional<PictureSize> ReadBmpSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 // The bitmap of an icon entry (an info header whose height counts the AND
 // mask too, the palette, the colour pixels, then the 1-bit AND mask, which
 // makes pixels transparent).
 Picture DecodeIconBitmap(std::span<const uint8_t> entry);
-std::optional<PictureSize> ReadIconBitmapSize(const ByteSource& source, uint64_t at);
+std::optional<PictureSize> ReadIconBitmapSize(const ByteSource& source, uint64_t at,
+                                               SizeBound bound = SizeBound::kAllowed);
 
 }  // namespace image
 }  // namespace tuvexa

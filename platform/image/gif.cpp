@@ -138,12 +138,12 @@ Picture DecodeGif(std::span<const uint8_t> bytes) {
   }
 }
 
-std::optional<PictureSize> ReadGifSize(const ByteSource& source) {
+std::optional<PictureSize> ReadGifSize(const ByteSource& source, SizeBound bound) {
   // Any version after "GIF8", as the decoder takes it.
   uint8_t h[10];
   if (!source.Read(0, h, sizeof h) || std::memcmp(h, "GIF8", 4) != 0) return std::nullopt;
   const int width = Le16(h + 6), height = Le16(h + 8);
-  if (!PictureSizeAllowed(width, height)) return std::nullopt;
+  if (!PictureSizeFits(bound, width, height)) return std::nullopt;
   return PictureSize{width, height};
 }
 

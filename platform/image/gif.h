@@ -16,7 +16,7 @@ namespace tuvexa::image {
 // index past the colour table makes the file unreadable (empty picture).
 Picture DecodeGif(std::span<const uint8_t> bytes);
 // The logical screen's size from the header, without decoding.
-std::optional<PictureSize> ReadGifSize(const ByteSource& source);
+std::optional<PictureSize> ReadGifSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 // One frame, no transparency: the picture's own colours when it has 256 or
 // fewer, else a median-cut palette of 256. Empty on failure.

@@ -57,11 +57,11 @@ Picture DecodeIco(std::span<const uint8_t> bytes) {
   return DecodeIconBitmap(data);
 }
 
-std::optional<PictureSize> ReadIcoSize(const ByteSource& source) {
+std::optional<PictureSize> ReadIcoSize(const ByteSource& source, SizeBound bound) {
   const std::optional<IconEntry> entry = ChooseEntry(source);
   if (!entry) return std::nullopt;
-  if (IsPng(source, entry->offset)) return ReadPngSize(OffsetSource(source, entry->offset));
-  return ReadIconBitmapSize(source, entry->offset);
+  if (IsPng(source, entry->offset)) return ReadPngSize(OffsetSource(source, entry->offset), bound);
+  return ReadIconBitmapSize(source, entry->offset, bound);
 }
 
 }  // namespace tuvexa::image

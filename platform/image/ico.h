@@ -14,6 +14,6 @@ namespace tuvexa::image {
 // as a bitmap with its AND mask or as a PNG. Empty when unreadable.
 Picture DecodeIco(std::span<const uint8_t> bytes);
 // The size of that entry, from its own header.
-std::optional<PictureSize> ReadIcoSize(const ByteSource& source);
+std::optional<PictureSize> ReadIcoSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 }  // namespace tuvexa::image

@@ -67,27 +67,28 @@ ImageFileType SniffSource(const image::ByteSource& source) {
   return SniffImageType(std::span<const uint8_t>(head, n));
 }
 
-// The size a picture's header states; 0 x 0 when it cannot be read.
-PictureSize SizeOf(const image::ByteSource& source) {
+// The size a picture's header states; 0 x 0 when it cannot be read or the
+// bound refuses it.
+PictureSize SizeOf(const image::ByteSource& source, SizeBound bound = SizeBound::kAllowed) {
   std::optional<PictureSize> size;
   switch (SniffSource(source)) {
     case ImageFileType::kBmp:
-      size = image::ReadBmpSize(source);
+      size = image::ReadBmpSize(source, bound);
       break;
     case ImageFileType::kJpeg:
-      size = image::ReadJpegSize(source);
+      size = image::ReadJpegSize(source, bound);
       break;
     case ImageFileType::kPng:
-      size = image::ReadPngSize(source);
+      size = image::ReadPngSize(source, bound);
       break;
     case ImageFileType::kGif:
-      size = image::ReadGifSize(source);
+      size = image::ReadGifSize(source, bound);
       break;
     case ImageFileType::kTiff:
-      size = image::ReadTiffSize(source);
+      size = image::ReadTiffSize(source, bound);
       break;
     case ImageFileType::kIco:
-      size = image::ReadIcoSize(source);
+      size = image::ReadIcoSize(source, bound);
       break;
     case ImageFileType::kUnknown:
       break;
@@ -144,6 +145,14 @@ PictureSize GetImageFileSize(const std::string& path) {
 }
 
 PictureSize ReadPictureSize(std::span<const uint8_t> bytes) { return SizeOf(image::MemorySource(bytes)); }
+
+PictureSize ReadStatedPictureSize(std::span<const uint8_t> bytes) {
+  return SizeOf(image::MemorySource(bytes), SizeBound::kStated);
+}
+
+bool PictureTooLarge(PictureSize stated) {
+  return stated.width > 0 && stated.height > 0 && !PictureSizeAllowed(stated.width, stated.height);
+}
 
 int GetImageFileWidth(const std::string& path) { return GetImageFileSize(path).width; }
 int GetImageFileHeight(const std::string& path) { return GetImageFileSize(path).height; }

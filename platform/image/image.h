@@ -30,6 +30,13 @@ Picture LoadPicture(std::span<const uint8_t> bytes);
 PictureSize GetImageFileSize(const std::string& path);
 // The same for the bytes of a picture file in memory.
 PictureSize ReadPictureSize(std::span<const uint8_t> bytes);
+// The size the header of a picture file in memory states, also when it is
+// past the sides and pixels a picture may have (which ReadPictureSize and
+// LoadPicture refuse): what a user is told of a picture too large to open.
+// 0 x 0 when the header is unreadable.
+PictureSize ReadStatedPictureSize(std::span<const uint8_t> bytes);
+// True for a stated size that no picture may have.
+bool PictureTooLarge(PictureSize stated);
 int GetImageFileWidth(const std::string& path);
 int GetImageFileHeight(const std::string& path);
 

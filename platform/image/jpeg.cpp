@@ -200,7 +200,7 @@ bool ReadHeaderFrom(DecodeState* s, HeaderSource* src) {
 
 // The size libjpeg reads from the header (every segment up to the picture's
 // data), so that it is the size of the picture that decodes.
-std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
+std::optional<PictureSize> ReadJpegSize(const ByteSource& source, SizeBound bound) {
   uint8_t b[3];
   if (!source.Read(0, b, 3) || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return std::nullopt;
   DecodeState state;
@@ -210,7 +210,7 @@ std::optional<PictureSize> ReadJpegSize(const ByteSource& source) {
   src.source = &source;
   if (!ReadHeaderFrom(&state, &src)) return std::nullopt;
   const jpeg_decompress_struct& cinfo = state.cinfo;
-  if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) return std::nullopt;
+  if (!PictureSizeFits(bound, cinfo.image_width, cinfo.image_height)) return std::nullopt;
   return PictureSize{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
 }
 

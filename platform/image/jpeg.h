@@ -16,7 +16,7 @@ namespace tuvexa::image {
 // an empty picture.
 Picture DecodeJpeg(std::span<const uint8_t> bytes);
 // The size from the frame header, without decoding.
-std::optional<PictureSize> ReadJpegSize(const ByteSource& source);
+std::optional<PictureSize> ReadJpegSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 // libjpeg's defaults: quality 75, 4:2:0, baseline, standard Huffman tables;
 // 96 DPI. Alpha is dropped. Empty on failure.

@@ -144,4 +144,13 @@ inline constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
          width * height <= kMaxPicturePixels;
 }
 
+// How a header's size is taken: kAllowed refuses a size PictureSizeAllowed
+// refuses; kStated gives any size of 1 to INT32_MAX pixels a side, so that a
+// user can be told how large a picture is when it is too large to read.
+enum class SizeBound { kAllowed, kStated };
+inline constexpr bool PictureSizeFits(SizeBound bound, int64_t width, int64_t height) {
+  if (bound == SizeBound::kAllowed) return PictureSizeAllowed(width, height);
+  return width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX;
+}
+
 }  // namespace tuvexa

@@ -94,7 +94,7 @@ Picture DecodePng(std::span<const uint8_t> bytes) {
   return picture;
 }
 
-std::optional<PictureSize> ReadPngSize(const ByteSource& source) {
+std::optional<PictureSize> ReadPngSize(const ByteSource& source, SizeBound bound) {
   uint8_t h[29];
   if (!source.Read(0, h, sizeof h) || std::memcmp(h, kSignature, sizeof kSignature) != 0 ||
       Be32(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0) {
@@ -118,7 +118,7 @@ std::optional<PictureSize> ReadPngSize(const ByteSource& source) {
     default:
       valid = false;
   }
-  if (!valid || !PictureSizeAllowed(width, height)) return std::nullopt;
+  if (!valid || !PictureSizeFits(bound, width, height)) return std::nullopt;
   return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -17,7 +17,7 @@ namespace tuvexa::image {
 // A file libpng rejects gives an empty picture.
 Picture DecodePng(std::span<const uint8_t> bytes);
 // The size from the IHDR chunk, without decoding.
-std::optional<PictureSize> ReadPngSize(const ByteSource& source);
+std::optional<PictureSize> ReadPngSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 // 8-bit RGB, no alpha, libpng's default row filters with run-length
 // deflate (fast); 96 DPI. Empty on failure.

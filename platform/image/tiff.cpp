@@ -72,10 +72,10 @@ TIFF* Open(TiffStream* stream, const char* mode) {
   return tif;
 }
 
-std::optional<PictureSize> SizeOf(TIFF* tif) {
+std::optional<PictureSize> SizeOf(TIFF* tif, SizeBound bound = SizeBound::kAllowed) {
   uint32_t width = 0, height = 0;
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
-      !PictureSizeAllowed(width, height)) {
+      !PictureSizeFits(bound, width, height)) {
     return std::nullopt;
   }
   return PictureSize{static_cast<int>(width), static_cast<int>(height)};
@@ -127,12 +127,12 @@ Picture DecodeTiff(std::span<const uint8_t> bytes) {
   return picture;
 }
 
-std::optional<PictureSize> ReadTiffSize(const ByteSource& source) {
+std::optional<PictureSize> ReadTiffSize(const ByteSource& source, SizeBound bound) {
   if (!IsTiff(source)) return std::nullopt;
   TiffStream stream{&source, nullptr, 0};
   TIFF* tif = Open(&stream, "rm");
   if (!tif) return std::nullopt;
-  const std::optional<PictureSize> size = SizeOf(tif);
+  const std::optional<PictureSize> size = SizeOf(tif, bound);
   TIFFClose(tif);
   return size;
 }

@@ -15,7 +15,7 @@ namespace tuvexa::image {
 // alpha comes back not premultiplied. Empty when unreadable.
 Picture DecodeTiff(std::span<const uint8_t> bytes);
 // The size from the first image directory.
-std::optional<PictureSize> ReadTiffSize(const ByteSource& source);
+std::optional<PictureSize> ReadTiffSize(const ByteSource& source, SizeBound bound = SizeBound::kAllowed);
 
 // 8-bit RGB, LZW, top-left orientation, 96 DPI. Alpha is dropped. Empty on
 // failure.
