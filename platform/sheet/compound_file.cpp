@@ -68,8 +68,11 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at) {
 // go would end the program, and a storage of many thousand entries takes
 // minutes; so the tree is walked here first, each linked entry once, and a
 // tree deeper than kMaxDirectoryDepth or holding more than
-// kMaxDirectoryEntries entries is refused as damaged. Real workbooks hold a
-// handful of entries (a few hundred with macros or many embedded objects).
+// kMaxDirectoryEntries entries is refused as damaged. In whatever order the
+// links are taken no entry lies deeper than the count of entries, so the
+// count bounds the recursion (about 200 bytes of stack a level) as well.
+// Real workbooks hold a handful of entries (a few hundred with macros or
+// many embedded objects), their trees a few levels deep.
 constexpr size_t kMaxDirectoryDepth = 1024;
 constexpr size_t kMaxDirectoryEntries = 4096;
 
