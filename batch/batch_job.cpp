@@ -62,7 +62,7 @@ class BatchRun {
   BatchOutcome Run() {
     const ImportedTable empty;
     const ImportedTable& table = job_.table ? *job_.table : empty;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
+    for (size_t r = 0; r < table.RowCount(); ++r) {
       const BatchReporter::RowSettings settings = reporter_.ReadRowSettings();
       const int copies = std::max(0, TruncToInt32(settings.copies));
       int keyColumn = -1;

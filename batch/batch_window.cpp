@@ -206,7 +206,7 @@ void StartBatchCommand(const EventArgs& e) {
 
   const Control progress = C(window, "进度条1");
   const double copies = ToNumber(Text(C(window, "编辑框2")));
-  const double total = static_cast<double>(job.table->rows.size()) * copies;
+  const double total = static_cast<double>(job.table->RowCount()) * copies;
   WriteControlProperty(progress, prop::kProgressMaximum, std::max(0, TruncToInt32(total)));
   WriteControlProperty(progress, prop::kProgressPosition, 0);
 

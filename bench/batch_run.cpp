@@ -120,19 +120,19 @@ std::shared_ptr<ImportedTable> StandardTable(const std::vector<std::string>& tit
   table->titles = titles;
   for (int r = 1; r <= rows; ++r) {
     const std::string n = ToText(r);
-    table->rows.push_back({"客户" + n,
-                           "北京市海淀区中关村大街" + n + "号 创新大厦 A 座 " + n + " 室，邮编 100080",
-                           "NO." + ToText(100000 + r), "https://example.com/member?id=" + n});
-    table->sheetRows.push_back(r + 1);
+    table->AddRow(r + 1, {"客户" + n, "北京市海淀区中关村大街" + n + "号 创新大厦 A 座 " + n + " 室，邮编 100080",
+                          "NO." + ToText(100000 + r), "https://example.com/member?id=" + n});
   }
   return table;
 }
 
 std::shared_ptr<ImportedTable> Prefix(const ImportedTable& table, size_t rows) {
-  auto part = std::make_shared<ImportedTable>(table);
-  if (part->rows.size() > rows) {
-    part->rows.resize(rows);
-    part->sheetRows.resize(rows);
+  auto part = std::make_shared<ImportedTable>();
+  part->titles = table.titles;
+  for (size_t r = 0; r < std::min(rows, table.RowCount()); ++r) {
+    std::vector<std::string> cells;
+    for (size_t k = 0; k < table.titles.size(); ++k) cells.push_back(table.Cell(r, static_cast<int>(k)));
+    part->AddRow(table.sheetRows[r], cells);
   }
   return part;
 }
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
                           argc == 2 ? std::max(1, std::atoi(argv[1])) : 2000);
   }
   job.titleColumns = TitleColumnsOf(table->titles);
-  const size_t rows = table->rows.size();
+  const size_t rows = table->RowCount();
   if (rows == 0) {
     std::printf("the table has no rows\n");
     return 0;
@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
 
   job.table = Prefix(*table, std::max<size_t>(1, rows / 10));
   const double warmSeconds = RunSeconds(job, work + "out-small");
-  std::printf("%zu rows: %.0f rows/s, peak memory %ld KiB\n", job.table->rows.size(),
-              static_cast<double>(job.table->rows.size()) / warmSeconds, PeakKilobytes());
+  std::printf("%zu rows: %.0f rows/s, peak memory %ld KiB\n", job.table->RowCount(),
+              static_cast<double>(job.table->RowCount()) / warmSeconds, PeakKilobytes());
   job.table = table;
   const double seconds = RunSeconds(job, work + "out");
   std::printf("%zu rows: %.0f rows/s (%.2f ms a row), peak memory %ld KiB\n", rows,

@@ -10,7 +10,7 @@
 # ini, qr); all of them when none is given. The seeds are the test fixtures and the
 # hostile files of tests/data (and fuzz/corpus for the QR target). A longer run
 # keeps what it learns in build-fuzz/corpus/TARGET, and writes an input that
-# crashes, hangs or takes too much memory to build-fuzz/findings/.
+# crashes, hangs, takes too much memory or leaks to build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -53,7 +53,9 @@ for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
 cmake --build build-fuzz -j "$(nproc)" --target "${build_targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+# Leaks are findings too: memory an input leaves behind is memory a user's
+# long session loses file by file.
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 mkdir -p build-fuzz/findings
 # FUZZ_OPTIONS: more libFuzzer options for a run by hand (-max_len=65536, -jobs=4, ...).

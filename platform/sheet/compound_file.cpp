@@ -61,6 +61,21 @@ uint32_t Le32(std::span<const uint8_t> b, size_t at) {
 // order. So every linked entry whose name can read as "Workbook" is checked,
 // and the sizes of those entries are kept for the reader to compare with the
 // size of the stream libgsf gives.
+//
+// libgsf reads the whole directory tree when it opens the file, one nested
+// call per link (left and right sibling, child) and each entry put into its
+// storage's sorted list of children. A tree deeper than that recursion can
+// go would end the program, and a storage of many thousand entries takes
+// minutes; so the tree is walked here first, each linked entry once, and a
+// tree deeper than kMaxDirectoryDepth or holding more than
+// kMaxDirectoryEntries entries is refused as damaged. In whatever order the
+// links are taken no entry lies deeper than the count of entries, so the
+// count bounds the recursion (about 200 bytes of stack a level) as well.
+// Real workbooks hold a handful of entries (a few hundred with macros or
+// many embedded objects), their trees a few levels deep.
+constexpr size_t kMaxDirectoryDepth = 1024;
+constexpr size_t kMaxDirectoryEntries = 4096;
+
 class CompoundFileCheck {
  public:
   explicit CompoundFileCheck(std::span<const uint8_t> file) : file_(file) {}
@@ -84,6 +99,7 @@ class CompoundFileCheck {
     const uint64_t mini_stream_size = Size(0);
     std::vector<uint32_t> mini_stream;
     if (mini_stream_size > 0 && !Stream(Start(0), mini_stream_size, mini_stream)) return "迷你流扇区链" + problem_;
+    if (!DirectoryTree(entries)) return problem_;
     for (uint32_t i : RootChildren(entries)) {
       if (Type(i) == 1 || !ReadsAsWorkbook(i)) continue;  // a storage reads as no stream
       const uint64_t size = Size(i);
@@ -111,6 +127,36 @@ class CompoundFileCheck {
   uint64_t Size(uint32_t i) const {
     const size_t at = Entry(i);
     return version3_ ? Le32(file_, at + 120) : Le32(file_, at + 120) | (uint64_t{Le32(file_, at + 124)} << 32);
+  }
+
+  // The whole tree from the root, walked as libgsf walks it (left sibling,
+  // right sibling, then the children of a storage), each entry once. An
+  // entry's depth is the number of links from the root to where the walk
+  // first reaches it: the nesting of libgsf's calls there.
+  bool DirectoryTree(size_t entries) {
+    struct Pending {
+      uint32_t entry;
+      uint32_t depth;
+    };
+    std::vector<Pending> pending{{0, 0}};
+    std::vector<bool> seen(entries);
+    size_t visited = 0;
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      if (next.entry >= entries || seen[next.entry]) continue;
+      seen[next.entry] = true;
+      if (++visited > kMaxDirectoryEntries) return Fail("目录项过多");
+      if (next.depth > kMaxDirectoryDepth) return Fail("目录层次过深");
+      const size_t at = Entry(next.entry);
+      // Pushed in reverse, so that the left sibling is taken first. Only a
+      // stream's child link is never followed (a storage's or an unknown
+      // entry's is, to be safe).
+      if (Type(next.entry) != 2) pending.push_back({Le32(file_, at + 76), next.depth + 1});
+      pending.push_back({Le32(file_, at + 72), next.depth + 1});
+      pending.push_back({Le32(file_, at + 68), next.depth + 1});
+    }
+    return true;
   }
 
   // The entries of the root's tree of children (left and right siblings from

@@ -497,6 +497,14 @@ std::string XlsWorkbook::CellText(int row, int col) const {
   }
 }
 
+const std::string* XlsWorkbook::StoredCellText(int row, int col) const {
+  const Cell* cell = FindCell(row, col);
+  if (!cell) return nullptr;
+  if (cell->kind == kSharedText) return &shared_strings_[cell->index];
+  if (cell->kind == kText) return texts_[cell->index].get();
+  return nullptr;
+}
+
 std::string XlsWorkbook::NumberFormat(int row, int col) const {
   const Cell* cell = FindCell(row, col);
   const uint16_t xf = cell ? cell->xf : 15;  // 15: the default cell format

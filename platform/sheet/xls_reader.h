@@ -43,6 +43,12 @@ class XlsWorkbook {
   int ColumnCount() const { return column_count_; }
   // The cell's value as text; "" for an empty cell or one outside the sheet.
   std::string CellText(int row, int col) const;
+  // The text of a text cell (or of a formula whose result is a text) where
+  // the workbook keeps it, without a copy; nullptr for every other cell,
+  // whose text CellText makes. Cells that name one shared string (or a
+  // formula that gives another cell's text) give the same pointer, so a
+  // reader can keep such a text once however many cells show it.
+  const std::string* StoredCellText(int row, int col) const;
   // The cell's number format code ("General", "@", "0.00", "yyyy/m/d", ...).
   std::string NumberFormat(int row, int col) const;
 

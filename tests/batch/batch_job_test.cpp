@@ -71,10 +71,7 @@ class BatchJobTest : public ::testing::Test {
   void Table(const Names& titles, const std::vector<Names>& rows) {
     auto table = std::make_shared<ImportedTable>();
     table->titles = titles;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      table->rows.push_back(rows[i]);
-      table->sheetRows.push_back(static_cast<int>(i) + 2);
-    }
+    for (size_t i = 0; i < rows.size(); ++i) table->AddRow(static_cast<int>(i) + 2, rows[i]);
     job_.table = table;
     job_.titleColumns.clear();
     for (size_t i = 0; i < titles.size(); ++i)

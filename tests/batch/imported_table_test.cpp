@@ -22,6 +22,15 @@ std::vector<std::string> Titles(int n) {
   return titles;
 }
 
+// The table's rows, cell by cell.
+Rows RowsOf(const ImportedTable& table) {
+  Rows rows(table.RowCount());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t k = 0; k < table.titles.size(); ++k) rows[r].push_back(table.Cell(r, static_cast<int>(k)));
+  }
+  return rows;
+}
+
 // A workbook of text cells by sheet row (from 1) and column (from 0).
 XlsWorkbook Book(const std::vector<XlsTextCell>& cells) {
   auto opened = XlsWorkbook::OpenBytes(BuildXlsWorkbook(cells));
@@ -34,7 +43,7 @@ TEST(ReadImportTable, ReadsATableWrittenByASpreadsheetProgram) {
   ASSERT_TRUE(opened) << opened.error.message;
   const ImportedTable table = ReadImportTable(*opened.workbook, Titles(6));
   // Sheet row 6 holds only blanks: the table ends there, row 7 is not read.
-  EXPECT_EQ(table.rows, (Rows{{"张三", "001", "12.5", "2024/1/15", "25", "https://example.com/?id=001&x=1"},
+  EXPECT_EQ(RowsOf(table), (Rows{{"张三", "001", "12.5", "2024/1/15", "25", "https://example.com/?id=001&x=1"},
                               {"李四", "002", "3", "2024/2/29", "李四-002", ""},
                               {"王五 Wang", "1234567890123", "-0.1", "", "", "镕堃喆"},
                               {"", "004", "123", "2023/12/31 8:30:00", "0.5", "前面为空"}}));
@@ -64,7 +73,7 @@ TEST(ReadImportTable, EndsAtTheFirstBlankRow) {
       {"cells past the titles are not read", {{1, 0, "a"}, {1, 1, "b"}, {2, 1, "c"}}, 1, {{"a"}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadImportTable(Book(c.cells), Titles(c.columns)).rows, c.rows) << c.what;
+    EXPECT_EQ(RowsOf(ReadImportTable(Book(c.cells), Titles(c.columns))), c.rows) << c.what;
   }
 }
 
@@ -72,9 +81,9 @@ TEST(ReadImportTable, ReadsColumnsPastZ) {
   std::vector<XlsTextCell> cells;
   for (int k = 0; k < 28; ++k) cells.push_back({1, k, "c" + std::to_string(k)});
   const ImportedTable table = ReadImportTable(Book(cells), Titles(28));
-  ASSERT_EQ(table.rows.size(), 1u);
-  EXPECT_EQ(table.rows[0][26], "c26");  // sheet column aa
-  EXPECT_EQ(table.rows[0][27], "c27");
+  ASSERT_EQ(table.RowCount(), 1u);
+  EXPECT_EQ(table.Cell(0, 26), "c26");  // sheet column aa
+  EXPECT_EQ(table.Cell(0, 27), "c27");
 }
 
 }  // namespace
