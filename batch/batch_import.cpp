@@ -108,7 +108,7 @@ std::string ListText(const std::string& cell) {
   return shown.size() == cell.size() ? cell : std::string(shown) + "…";
 }
 
-constexpr const char* kOutOfMemoryMessage = "内存不足，无法导入表格「";
+constexpr const char* kImportOutOfMemory = "内存不足，无法导入表格「";
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void ImportTableCommand(const EventArgs& e) {
           ReadImportTable(*opened.workbook, HeaderSheetTitles(unpacked->config)));
     } catch (const std::bad_alloc&) {
       RemoveFolder(unpacked->folder);
-      ShowMessageBox(kOutOfMemoryMessage + tablePath + "」：表格太大。", kMessageOk, kBatchErrorTitle);
+      ShowMessageBox(kImportOutOfMemory + std::string(tablePath) + "」：表格太大。", kMessageOk, kBatchErrorTitle);
       return;
     }
   }  // the workbook goes: the table holds what the batch needs of it
@@ -187,7 +187,7 @@ void ImportTableCommand(const EventArgs& e) {
     session.table = std::make_shared<const ImportedTable>();
     ListViewDeleteAllItems(list);
     SetText(status, "");
-    ShowMessageBox(kOutOfMemoryMessage + tablePath + "」：表格太大。", kMessageOk, kBatchErrorTitle);
+    ShowMessageBox(kImportOutOfMemory + std::string(tablePath) + "」：表格太大。", kMessageOk, kBatchErrorTitle);
     return;
   }
   session.importing = false;
