@@ -183,9 +183,9 @@ void ImportTableCommand(const EventArgs& e) {
   } catch (const std::bad_alloc&) {
     // By now the template is the new one and the earlier rows are gone: the
     // list and the batch are left without rows.
+    ListViewDeleteAllItems(list);
     session.importing = false;
     session.table = std::make_shared<const ImportedTable>();
-    ListViewDeleteAllItems(list);
     SetText(status, "");
     ShowMessageBox(kImportOutOfMemory + std::string(tablePath) + "」：表格太大。", kMessageOk, kBatchErrorTitle);
     return;
