@@ -223,9 +223,14 @@ class ForeignPackage : public test::DesignerTest, public ::testing::WithParamInt
   // Opens a package as the user does; the boxes the open showed.
   std::vector<DialogRequest> Open(const std::string& package) {
     ScriptedResponder answers;
+    // A design in progress is offered a save first: not kept here.
+    const bool design = FileExists(Config());
+    if (design) answers.Button(kAnswerNo);
     answers.File(package).Button(kAnswerOk);
     OpenTemplateCommand();
-    return answers.Requests();
+    std::vector<DialogRequest> asked = answers.Requests();
+    if (design && !asked.empty()) asked.erase(asked.begin());
+    return asked;
   }
   // Saves beside sheet; the package's bytes.
   Bytes Save(const std::string& sheet) {
