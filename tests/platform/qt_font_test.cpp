@@ -87,13 +87,13 @@ TEST_F(QtFonts, ControlsDrawWindowsFontNamesWithTheBoardsFamilies) {
     int fontIndex;
     const char* family;
   };
-  for (const Case& k : {Case{"编辑框1", prop::kEditFont, "WenQuanYi Micro Hei"},
-                        Case{"标签1", prop::kLabelFont, "WenQuanYi Micro Hei"},
+  for (const Case& k : {Case{"编辑框1", prop::kEditFont, "Noto Sans CJK SC"},
+                        Case{"标签1", prop::kLabelFont, "Noto Sans CJK SC"},
                         Case{"透明标签1", prop::kLabelFont, "Noto Sans CJK SC"},
                         Case{"粗标签", prop::kLabelFont, "Noto Sans CJK SC"},  // bold: a real bold face
                         Case{"选择框1", prop::kLabelFont, "Noto Serif CJK SC"},
-                        Case{"组合框1", prop::kLabelFont, "WenQuanYi Micro Hei"},
-                        Case{"列表1", prop::kLabelFont, "WenQuanYi Micro Hei"}}) {
+                        Case{"组合框1", prop::kLabelFont, "Noto Sans CJK SC"},
+                        Case{"列表1", prop::kLabelFont, "Noto Sans CJK SC"}}) {
     const CanvasFont font = ReadControlProperty(C(k.control), k.fontIndex).AsFont();
     EXPECT_EQ(WidgetFamily(C(k.control)), k.family) << k.control;
     EXPECT_EQ(WidgetFamily(C(k.control)), BoardFamily(font)) << k.control;
