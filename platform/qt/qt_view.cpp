@@ -372,7 +372,10 @@ class FontColourDialog : public QDialog {
   CanvasFont Font() const {
     CanvasFont f = FromQFont(fonts_->currentFont());
     if (Q(f.name) == shownFamily_) f.name = name_;
-    f.bold = bold_->isChecked();
+    // The style list says it for a family with a bold face, the box for one
+    // without.
+    const QFont shown = fonts_->currentFont();
+    f.bold = HasRealBold(shown.family()) ? shown.weight() >= QFont::DemiBold : bold_->isChecked();
     return f;
   }
   Colour ChosenColour() const { return FromQColor(colour_); }
