@@ -28,7 +28,13 @@ class QtChineseTexts : public QTranslator {
   QString translate(const char* context, const char* sourceText, const char* disambiguation,
                     int n) const override {
     if (qstrcmp(context, "QFontDatabase") == 0 && IsStyleName(sourceText)) return {};
-    return QTranslator::translate(context, sourceText, disambiguation, n);
+    QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+    // The file dialog's type column; Qt's own translations lack these.
+    if (text.isEmpty() && qstrcmp(context, "QAbstractFileIconProvider") == 0) {
+      if (qstrcmp(sourceText, "Folder") == 0) return QStringLiteral("文件夹");
+      if (qstrcmp(sourceText, "Drive") == 0) return QStringLiteral("驱动器");
+    }
+    return text;
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
@@ -298,7 +299,9 @@ TEST_F(QtView, TheFileDialogShowsDatesAndSizesTheChineseWay) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
+  std::filesystem::create_directory(dir.path() / "资料");
   QStringList row;
+  QString folderType;
   QTimer::singleShot(0, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -313,6 +316,9 @@ TEST_F(QtView, TheFileDialogShowsDatesAndSizesTheChineseWay) {
       for (int column = 0; column < model->columnCount(found[0].parent()); ++column) {
         row << model->index(found[0].row(), column, found[0].parent()).data().toString();
       }
+      const QModelIndexList folder = model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                                  QStringLiteral("资料"), 1, Qt::MatchExactly);
+      if (!folder.isEmpty()) folderType = model->index(folder[0].row(), 2, folder[0].parent()).data().toString();
     }
     dialog->reject();
   });
@@ -321,6 +327,7 @@ TEST_F(QtView, TheFileDialogShowsDatesAndSizesTheChineseWay) {
   ShowCommonDialog(dialog);
   ASSERT_EQ(row.size(), 4) << row.join("|").toStdString();
   EXPECT_EQ(row[1], QString("10 字节"));
+  EXPECT_EQ(folderType, QString("文件夹"));
   EXPECT_EQ(row[3], QString("2026/3/5 09:07")) << row[3].toStdString();
 }
 
