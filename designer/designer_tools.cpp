@@ -95,7 +95,11 @@ void SelectTool(Control window, const DesignerTool& tool) {
     WriteControlProperty(C(window, d::kGradientDirectionList), prop::kComboCurrent, 0);
   }
   if (text) FocusControl(C(window, d::kTextInputBox));
-  if (tool.kind == LayerKind::kShape) DrawShapePreview(window);
+  if (tool.kind == LayerKind::kShape) {
+    // The shape's box takes the keys (F1, F2, F3, Enter) at once.
+    DrawShapePreview(window);
+    FocusControl(C(window, d::kShapeInputBox));
+  }
 }
 
 void DeselectTool(Control window, const DesignerTool& tool) {

@@ -26,16 +26,18 @@ struct PlacementKind {
   const char* tool;
   const char* widthEdit;   // the size edit boxes written on release;
   const char* heightEdit;  // nullptr for QR: "二维码大小" alone
+  const char* xEdit;       // the position edit boxes, written on release
+  const char* yEdit;
 };
 
 // In the order a release serves them.
 constexpr PlacementKind kPlacementKinds[] = {
     {LayerKind::kPicture, &ProgramGlobals::PicturePlacementActive, d::kPictureInputBox,
-     d::kPictureFollowTimer, d::kPictureTool, d::kPictureWidthEdit, d::kPictureHeightEdit},
+     d::kPictureFollowTimer, d::kPictureTool, d::kPictureWidthEdit, d::kPictureHeightEdit, d::kPictureXEdit, d::kPictureYEdit},
     {LayerKind::kQr, &ProgramGlobals::QrPlacementActive, d::kQrInputBox, d::kQrFollowTimer, d::kQrTool,
-     d::kQrSizeEdit, nullptr},
+     d::kQrSizeEdit, nullptr, d::kQrXEdit, d::kQrYEdit},
     {LayerKind::kShape, &ProgramGlobals::ShapePlacementActive, d::kShapeInputBox, d::kShapeFollowTimer,
-     d::kShapeTool, d::kShapeWidthEdit, d::kShapeHeightEdit},
+     d::kShapeTool, d::kShapeWidthEdit, d::kShapeHeightEdit, d::kShapeXEdit, d::kShapeYEdit},
 };
 
 // In the order they are disabled and enabled.
@@ -250,6 +252,10 @@ void ApplyPlacementRect(const EventArgs& e) {
     }
     // The shape's preview is drawn again at its new size.
     if (placing->kind == LayerKind::kShape) DrawShapePreview(window);
+    // The X and Y edit boxes show where the next insert stores the layer,
+    // as a follow tick would have left them.
+    SetText(C(window, placing->xEdit), ToText(Left(box)));
+    SetText(C(window, placing->yEdit), ToText(Top(box)));
 
     HideCapture(C(window, d::kPlacementCanvas));
     SetVisible(box, true);

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/canvas/fonts.h"
+#include "platform/qt/application.h"
 #include "platform/image/bmp.h"
 
 namespace tuvexa {
@@ -33,20 +34,6 @@ struct FontEntry {
 };
 
 using FontKey = std::tuple<std::string, int, bool>;
-
-// Texts break into lines at CR LF, a lone CR and a lone LF.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
 
 QString ToQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -72,16 +59,7 @@ inline Argb Blend(Argb a, Argb b, int64_t num, int64_t den) {
 
 void InitGraphics() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    if (QCoreApplication::instance() != nullptr) return;
-    // Lives as long as the program: Qt's own clean-up at exit expects it.
-    static int argc = 3;
-    static char arg0[] = "tuvexa";
-    static char arg1[] = "-platform";
-    static char arg2[] = "offscreen";
-    static char* argv[] = {arg0, arg1, arg2, nullptr};
-    new QApplication(argc, argv);
-  });
+  std::call_once(once, [] { MakeQtApplication("offscreen"); });
 }
 
 struct Canvas::State {
@@ -231,21 +209,9 @@ struct Canvas::State {
     if (utf8.empty() || image.empty() || !GraphicsReady()) return;
     const FontEntry& f = CurrentFont();
     QPainter painter(&view);
-    painter.setFont(f.font);
-    painter.setPen(QColor::fromRgb(Opaque(text)));
-    painter.translate(x, y);
-    if (font.escapement % 3600 != 0) painter.rotate(-font.escapement / 10.0);
-    const int lineHeight = f.metrics.height();
-    int top = 0;
-    for (std::string_view line : SplitLines(utf8)) {
-      const QString q = ToQString(line);
-      if (textBackground) {
-        painter.fillRect(QRect(0, top, f.metrics.horizontalAdvance(q), lineHeight),
-                         QColor::fromRgb(Opaque(*textBackground)));
-      }
-      painter.drawText(QPoint(0, top + f.metrics.ascent()), q);
-      top += lineHeight;
-    }
+    std::optional<QColor> back;
+    if (textBackground) back = QColor::fromRgb(Opaque(*textBackground));
+    PaintBoardText(painter, f.font, font.escapement, x, y, utf8, QColor::fromRgb(Opaque(text)), back);
   }
 
   void FillBackground() {
@@ -461,7 +427,7 @@ int Canvas::TextWidth(const std::string& text) const {
   if (text.empty() || !GraphicsReady()) return 0;
   const FontEntry& f = state_->CurrentFont();
   int width = 0;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : BoardTextLines(text)) {
     width = std::max(width, f.metrics.horizontalAdvance(ToQString(line)));
   }
   return width;
@@ -469,7 +435,7 @@ int Canvas::TextWidth(const std::string& text) const {
 
 int Canvas::TextHeight(const std::string& text) const {
   if (!GraphicsReady()) return 0;
-  return state_->CurrentFont().metrics.height() * static_cast<int>(SplitLines(text).size());
+  return state_->CurrentFont().metrics.height() * static_cast<int>(BoardTextLines(text).size());
 }
 
 void Canvas::DrawPicture(const Picture& picture, int x, int y, std::optional<Colour> transparent) {

@@ -22,8 +22,8 @@ struct FontStandIn {
   const char* families[2];
 };
 constexpr FontStandIn kFontStandIns[] = {
-    {"微软雅黑", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
-    {"Microsoft YaHei", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
+    {"微软雅黑", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
+    {"Microsoft YaHei", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
     {"黑体", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
     {"SimHei", {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
     {"宋体", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
@@ -33,13 +33,6 @@ constexpr FontStandIn kFontStandIns[] = {
     {"仿宋", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
     {"FangSong", {"Noto Serif CJK SC", "Noto Sans CJK SC"}},
 };
-
-bool HasRealBold(const QString& family) {
-  const QStringList styles = QFontDatabase::styles(family);
-  return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
-    return QFontDatabase::weight(family, style) >= QFont::DemiBold;
-  });
-}
 
 QStringList LookUp(const QString& family, bool bold) {
   if (QFontDatabase::hasFamily(family)) return {family};
@@ -59,6 +52,13 @@ QStringList LookUp(const QString& family, bool bold) {
 }
 
 }  // namespace
+
+bool HasRealBold(const QString& family) {
+  const QStringList styles = QFontDatabase::styles(family);
+  return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+    return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+  });
+}
 
 QStringList FontFamiliesFor(const std::string& name, bool bold) {
   const QString family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -82,6 +82,39 @@ int FontPixelSize(double points) {
   if (p == 0) p = 9;
   const double px = std::round(p * 96.0 / 72.0);
   return static_cast<int>(std::clamp(px, 1.0, static_cast<double>(kMaxPictureSide)));
+}
+
+std::vector<std::string_view> BoardTextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+void PaintBoardText(QPainter& painter, const QFont& font, int escapement, int x, int y, std::string_view text,
+                    const QColor& colour, std::optional<QColor> background) {
+  if (text.empty()) return;
+  const QFontMetrics metrics(font);
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.translate(x, y);
+  if (escapement % 3600 != 0) painter.rotate(-escapement / 10.0);
+  const int lineHeight = metrics.height();
+  int top = 0;
+  for (std::string_view line : BoardTextLines(text)) {
+    const QString q = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    if (background) painter.fillRect(QRect(0, top, metrics.horizontalAdvance(q), lineHeight), *background);
+    painter.drawText(QPoint(0, top + metrics.ascent()), q);
+    top += lineHeight;
+  }
+  painter.restore();
 }
 
 QFont QtFontFor(const CanvasFont& font) {

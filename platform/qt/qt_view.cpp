@@ -2,8 +2,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QClipboard>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,7 +18,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -29,8 +30,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
-#include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,6 +43,7 @@
 #include <unordered_map>
 
 #include "platform/canvas/fonts.h"
+#include "platform/qt/application.h"
 #include "platform/ui/internal.h"
 
 namespace tuvexa {
@@ -173,6 +175,11 @@ std::string UnixText(const std::string& s) {
   return out;
 }
 
+// Text typed or committed by an input method into the window's focused edit
+// box while no input widget of its own shows it (the view's editing of such
+// boxes, below).
+void TypeIntoHiddenEdit(Control window, const std::string& text);
+
 // ---- Widgets drawn by the toolkit ------------------------------------------------
 
 class PeerWidget : public QWidget {
@@ -212,6 +219,13 @@ class PeerWidget : public QWidget {
         p.fillRect(rect(), ToQColor(Prop(c_, prop::kLabelBackColour)));
         [[fallthrough]];
       case ControlKind::TransparentLabel: {
+        // A text lying on a drawing board shows where and how the board
+        // will write it: from the top left, one line unless the text breaks
+        // it, never wrapped or clipped to fit.
+        if (ui::KindOf(c_) == ControlKind::TransparentLabel && ui::KindOf(ParentControl(c_)) == ControlKind::Board) {
+          PaintBoardText(p, font(), 0, 0, 0, Text(c_), ToQColor(Prop(c_, prop::kLabelTextColour)), std::nullopt);
+          break;
+        }
         p.setFont(font());
         p.setPen(ToQColor(Prop(c_, prop::kLabelTextColour)));
         const int64_t align = Prop(c_, prop::kLabelAlign);
@@ -268,7 +282,7 @@ class PeerWidget : public QWidget {
   void enterEvent(QEnterEvent*) override { update(); }
   void leaveEvent(QEvent*) override { update(); }
   void inputMethodEvent(QInputMethodEvent* e) override {
-    if (!e->commitString().isEmpty()) InputText(c_, e->commitString().toStdString());
+    if (!e->commitString().isEmpty()) TypeIntoHiddenEdit(c_, e->commitString().toStdString());
     e->accept();
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
@@ -299,7 +313,10 @@ class PeerWidget : public QWidget {
   bool pressed_ = false;
 };
 
-// A font dialog that also chooses the font's colour.
+// A font dialog that also chooses the font's colour, and bold for every
+// family: a family with a bold face of its own takes it (the style list and
+// the "粗体" box go together), any other is thickened by Qt, as the drawing
+// boards then draw it.
 class FontColourDialog : public QDialog {
  public:
   FontColourDialog(const CanvasFont& font, Colour colour, const QString& title, QWidget* parent)
@@ -311,6 +328,24 @@ class FontColourDialog : public QDialog {
     fonts_ = new QFontDialog(initial, this);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
+    if (auto* sample = fonts_->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+      sample->setText(QStringLiteral("中文字体 AaBbYyZz"));
+    }
+    bold_ = new QCheckBox(QStringLiteral("粗体"), this);
+    bold_->setChecked(font.bold);
+    connect(fonts_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
+      if (HasRealBold(f.family())) {
+        QSignalBlocker quiet(bold_);
+        bold_->setChecked(f.weight() >= QFont::DemiBold);
+      }
+    });
+    connect(bold_, &QCheckBox::toggled, this, [this](bool on) {
+      QFont f = fonts_->currentFont();
+      if (!HasRealBold(f.family()) || (f.weight() >= QFont::DemiBold) == on) return;
+      f.setBold(on);
+      f.setStyleName(QString());
+      fonts_->setCurrentFont(f);
+    });
     colourButton_ = new QPushButton(QStringLiteral("颜色…"), this);
     connect(colourButton_, &QPushButton::clicked, this, [this] {
       const QColor c = QColorDialog::getColor(colour_, this, QStringLiteral("颜色"));
@@ -324,6 +359,7 @@ class FontColourDialog : public QDialog {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
+    row->addWidget(bold_);
     row->addWidget(colourButton_);
     row->addStretch();
     row->addWidget(buttons);
@@ -336,6 +372,10 @@ class FontColourDialog : public QDialog {
   CanvasFont Font() const {
     CanvasFont f = FromQFont(fonts_->currentFont());
     if (Q(f.name) == shownFamily_) f.name = name_;
+    // The style list says it for a family with a bold face, the box for one
+    // without.
+    const QFont shown = fonts_->currentFont();
+    f.bold = HasRealBold(shown.family()) ? shown.weight() >= QFont::DemiBold : bold_->isChecked();
     return f;
   }
   Colour ChosenColour() const { return FromQColor(colour_); }
@@ -346,6 +386,7 @@ class FontColourDialog : public QDialog {
                                      .arg(colour_.name()));
   }
   QFontDialog* fonts_;
+  QCheckBox* bold_;
   QPushButton* colourButton_;
   QColor colour_;
   std::string name_;
@@ -756,6 +797,8 @@ class QtView : public QObject, public ui::View {
     widgets_.erase(c.id);
     listColumns_.erase(c.id);
     listsChanged_.erase(c.id);
+    undo_.erase(c.id);
+    if (selected_.first == c.id) selected_ = {};
   }
 
   void ApplyGeometry(Control c, QWidget* w) {
@@ -941,17 +984,79 @@ class QtView : public QObject, public ui::View {
       return true;
     }
     // The focused control is not a shown input widget (a hidden edit box holds
-    // the focus, or a board): the toolkit edits its text itself.
-    if (focus && ui::KindOf(focus) == ControlKind::Edit) {
-      if (e->key() == Qt::Key_Backspace) {
-        InputBackspace(window);
-      } else if (!(mods & (kModCtrl | kModAlt))) {
-        QString text = e->text();
-        text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
-        if (!text.isEmpty()) InputText(window, text.toStdString());
+    // the focus, or a board): the view edits its text itself, with the keys
+    // of a Linux edit box.
+    if (focus && ui::KindOf(focus) == ControlKind::Edit) HiddenEditKey(window, focus, e, mods);
+    return true;
+  }
+
+ public:
+  // Typing into a hidden edit box replaces its text once Ctrl+A has selected
+  // it, and adds to its end otherwise.
+  void TypeIntoHidden(Control window, const std::string& text) {
+    const Control edit = FocusedControl(window);
+    if (!edit || ui::KindOf(edit) != ControlKind::Edit || !Enabled(edit) || text.empty()) return;
+    ChangeHiddenEdit(edit, AllSelected(edit) ? text : Text(edit) + text);
+  }
+
+ private:
+  // Ctrl+A selects the whole text; Ctrl+C and Ctrl+X copy it (Ctrl+X then
+  // empties the box); Ctrl+V pastes the clipboard's text in its place or at
+  // the end; Ctrl+Z takes back the last change; Backspace removes the
+  // selection or the last character. Other keys with Ctrl or Alt type nothing.
+  void HiddenEditKey(Control window, Control edit, QKeyEvent* e, int mods) {
+    if (!Enabled(edit)) return;
+    const bool ctrl = (mods & kModCtrl) != 0 && (mods & kModAlt) == 0;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (ctrl && e->key() == Qt::Key_A) {
+      selected_ = {edit.id, Text(edit)};
+    } else if (ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_X)) {
+      if (!AllSelected(edit) || Text(edit).empty()) return;
+      if (clipboard) clipboard->setText(Q(Text(edit)));
+      if (e->key() == Qt::Key_X) ChangeHiddenEdit(edit, std::string());
+    } else if (ctrl && e->key() == Qt::Key_V) {
+      QString pasted = clipboard ? clipboard->text() : QString();
+      pasted.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+      pasted.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+      TypeIntoHidden(window, pasted.toStdString());
+    } else if (ctrl && e->key() == Qt::Key_Z) {
+      auto it = undo_.find(edit.id);
+      if (it == undo_.end() || it->second.empty()) return;
+      const std::string before = std::move(it->second.back());
+      it->second.pop_back();
+      selected_ = {};
+      InputEditText(edit, before);
+    } else if (e->key() == Qt::Key_Backspace) {
+      const std::string text = Text(edit);
+      if (AllSelected(edit)) {
+        ChangeHiddenEdit(edit, std::string());
+      } else if (!text.empty()) {
+        size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        ChangeHiddenEdit(edit, text.substr(0, cut));
+      }
+    } else if (!(mods & (kModCtrl | kModAlt))) {
+      QString text = e->text();
+      text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+      if (!text.isEmpty()) {
+        TypeIntoHidden(window, text.toStdString());
+      } else if (e->key() != Qt::Key_Shift) {
+        selected_ = {};  // a move key ends the selection
       }
     }
-    return true;
+  }
+
+  // The selection stands while the box holds the text it was made on.
+  bool AllSelected(Control edit) const { return selected_.first == edit.id && selected_.second == Text(edit); }
+
+  void ChangeHiddenEdit(Control edit, const std::string& text) {
+    const std::string before = Text(edit);
+    selected_ = {};
+    if (text == before) return;
+    std::vector<std::string>& undo = undo_[edit.id];
+    if (undo.size() >= kUndoSteps) undo.erase(undo.begin());
+    undo.push_back(before);
+    InputEditText(edit, text);
   }
 
   bool Mouse(QObject* o, QMouseEvent* e) {
@@ -1012,43 +1117,25 @@ class QtView : public QObject, public ui::View {
   bool forwarding_ = false;
   bool applying_ = false;
   bool busyCursor_ = false;  // the wait cursor is set as the override cursor
+  // The hidden edit box whose whole text Ctrl+A selected, and that text.
+  std::pair<uint64_t, std::string> selected_;
+  // Earlier texts of hidden edit boxes, for Ctrl+Z; the latest last.
+  static constexpr size_t kUndoSteps = 100;
+  std::unordered_map<uint64_t, std::vector<std::string>> undo_;
 };
 
 QtView* g_view = nullptr;
 
-// Qt's own Chinese texts, except the font style names: the font dialog finds
-// a font's style among the fonts' own (English) style names by the name
-// QFontDatabase gives it, so a translated "粗体" would never match "Bold" and
-// a bold font would come back regular.
-class QtChineseTexts : public QTranslator {
- public:
-  using QTranslator::QTranslator;
-  QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                    int n) const override {
-    if (qstrcmp(context, "QFontDatabase") == 0) return {};
-    return QTranslator::translate(context, sourceText, disambiguation, n);
-  }
-};
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "tuvexa";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  // The program speaks Chinese whatever the system's locale, and so do Qt's
-  // own texts: the buttons of message boxes (是/否) and the file, folder, font
-  // and colour dialogs.
-  auto* translator = new QtChineseTexts(qApp);
-  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(translator);
-  }
+void TypeIntoHiddenEdit(Control window, const std::string& text) {
+  if (g_view) g_view->TypeIntoHidden(window, text);
 }
 
 void StartWithView(bool testClock) {
-  EnsureApplication();
+  MakeQtApplication(nullptr);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // An application made before the toolkit started (drawing boards need one
+  // too) speaks Chinese as well.
+  SpeakChinese();
   InitGraphics();
   if (!g_view) g_view = new QtView;
   ui::StartToolkit(testClock, g_view);

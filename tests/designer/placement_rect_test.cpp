@@ -335,6 +335,56 @@ TEST_F(PlacementRect, AfterTheReleaseTheBoxIsShownFocusedAndStaysWhereItWasDrawn
   EXPECT_NE(Left(C(d::kShapeInputBox)), 30);
 }
 
+// After a release the X and Y edits (and the size edits) show what the next
+// insert stores, not where the box last followed the mouse.
+TEST_F(PlacementRect, TheEditsShowWhatTheLayerWillBeStoredWith) {
+  struct Case {
+    LayerKind kind;
+    const char* box;
+    const char* x;
+    const char* y;
+    const char* width;
+    const char* height;  // nullptr: "二维码大小"
+    const char* section;
+    const char* xKey;
+    const char* yKey;
+  } cases[] = {
+      {LayerKind::kPicture, d::kPictureInputBox, d::kPictureXEdit, d::kPictureYEdit, d::kPictureWidthEdit,
+       d::kPictureHeightEdit, "插入图片1", "图片横坐标", "图片纵坐标"},
+      {LayerKind::kQr, d::kQrInputBox, d::kQrXEdit, d::kQrYEdit, d::kQrSizeEdit, nullptr, "二维码1", "二维码横坐标",
+       "二维码纵坐标"},
+      {LayerKind::kShape, d::kShapeInputBox, d::kShapeXEdit, d::kShapeYEdit, d::kShapeWidthEdit,
+       d::kShapeHeightEdit, "形状1", "形状横坐标", "形状纵坐标"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.box);
+    SelectTool(k.kind);
+    // The box followed the mouse to another place first.
+    PointAtPage(200, 150);
+    AdvanceTestClock(100);
+    ASSERT_NE(Text(C(k.x)), "134");
+    F2InPane(k.kind);
+    Drag(180, 170, 134, 124);  // drawn from its lower right corner
+    EXPECT_EQ(Text(C(k.x)), "134");
+    EXPECT_EQ(Text(C(k.y)), "124");
+    EXPECT_EQ(Text(C(k.width)), "46");
+    if (k.height) EXPECT_EQ(Text(C(k.height)), "46");
+    EXPECT_EQ(Left(C(k.box)), 134);
+    EXPECT_EQ(Top(C(k.box)), 124);
+    if (k.kind == LayerKind::kPicture) {
+      ScriptedResponder answers;
+      answers.File(test::WritePicture(files_.file("own.png"), 8, 8, kBlack));
+      InputClick(C(d::kChoosePictureButton));
+      // Choosing the picture keeps the box where it was drawn.
+      ASSERT_EQ(Left(C(k.box)), 134);
+    }
+    if (k.kind == LayerKind::kQr) SetText(C(d::kQrContentEdit), "示例");
+    KeyIn(k.box, kKeyEnter);
+    EXPECT_EQ(ReadIniValue(WorkingTemplatePath(), k.section, k.xKey), Text(C(k.x)));
+    EXPECT_EQ(ReadIniValue(WorkingTemplatePath(), k.section, k.yKey), Text(C(k.y)));
+  }
+}
+
 TEST_F(PlacementRect, AFreshPlacementStartsFromTheLastRectangle) {
   F2InPane(LayerKind::kPicture);
   Drag(100, 50, 160, 90);

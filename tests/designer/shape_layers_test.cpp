@@ -170,8 +170,8 @@ TEST_F(ShapeLayers, RefusedInsertsLeaveEverythingAsItWas) {
 }
 
 TEST_F(ShapeLayers, ThePreviewShowsTheChosenKindInItsBox) {
-  // The shape tool starts both lists at their first item and draws that kind;
-  // the focus stays where it was.
+  // The shape tool starts both lists at their first item, draws that kind
+  // and gives the focus to the box.
   WriteControlProperty(C(d::kShapeKindList), prop::kComboCurrent, 3);
   SetVisible(C(d::kGradientPane), true);
   SetText(C(d::kShapeColourCaption), "颜色一：");
@@ -182,7 +182,7 @@ TEST_F(ShapeLayers, ThePreviewShowsTheChosenKindInItsBox) {
   EXPECT_EQ(Text(C(d::kShapeColourCaption)), "颜色：");
   EXPECT_EQ(BoxPixel(75, 75), kRed);
   EXPECT_EQ(BoxPixel(0, 0), kWhite);
-  EXPECT_TRUE(Focused(d::kHotkeyLabel));
+  EXPECT_TRUE(Focused(d::kShapeInputBox));
   ASSERT_EQ(Width(C(d::kShapeInputBox)), 150);
   struct Case {
     int item;

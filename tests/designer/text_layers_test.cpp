@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -779,6 +780,65 @@ TEST_F(TextLayers, ATemplateMadeHereRunsThroughTheBatchWithEachRowsText) {
   CloseFormWindow(batch);
 }
 
+// Bold chosen in the font dialog for the default font: the designer's page
+// and a batch's picture show the same pixels, and the bold layer is heavier
+// than the regular one beside it, in both.
+TEST_F(TextLayers, BoldOfTheDefaultFontIsDrawnAlikeByTheDesignerAndTheBatch) {
+  InitGraphics();
+  SelectTextTool();
+  const std::string sample = "量表示例";
+  struct Layer {
+    const char* title;
+    bool bold;
+    int px, py;
+  } layers[] = {{"常规", false, 200, 100}, {"加粗", true, 200, 200}};
+  std::vector<std::pair<int, int>> places;
+  for (const Layer& l : layers) {
+    ScriptedResponder answers;
+    answers.FontChoice({"微软雅黑", 16, l.bold, 0}, kBlack);
+    InputClick(C(d::kTextFontButton));
+    InputEditText(C(d::kTextInputBox), sample);
+    PlacePreviewAt(l.px, l.py);
+    places.emplace_back(Left(C(d::kTextPreview)), Top(C(d::kTextPreview)));
+    Title(l.title);
+    Key(kKeyEnter);
+    EXPECT_EQ(Value(l.title, "文字字体"), "微软雅黑");
+    EXPECT_EQ(Value(l.title, "文字加粗"), l.bold ? "1" : "0");
+  }
+  const Picture designed = BoardCanvas(C(d::kPageCanvas)).Image();
+  {
+    ScriptedResponder answers;
+    answers.File(files_.file("名单")).Button(kAnswerOk);
+    SaveTemplateCommand();
+  }
+  ASSERT_TRUE(WriteXlsWorkbook(files_.file("名单.xls"), {{0, 0, "常规"}, {0, 1, "加粗"}, {1, 0, sample},
+                                                          {1, 1, sample}, {2, 0, "甲"}, {2, 1, sample}}));
+  CloseFormWindow(window_);
+  const std::string out = files_.file("out");
+  const Control batch = test::RunTableInBatchWindow(files_.file("名单.xls"), out);
+  const Picture output = LoadPicture(ReadAll(out + "/" + sample + ".bmp"));
+  ASSERT_EQ(output.width, designed.width);
+  ASSERT_EQ(output.height, designed.height);
+  EXPECT_TRUE(output.pixels == designed.pixels);
+  // The ink of each layer's line, in the designer and in the batch.
+  auto ink = [&](const Picture& page, std::pair<int, int> at) {
+    int dark = 0;
+    for (int y = at.second; y < at.second + 40; ++y) {
+      for (int x = at.first; x < at.first + 120; ++x) dark += (ColourFromArgb(page.at(x, y)) & 0xFF) < 128;
+    }
+    return dark;
+  };
+  for (const Picture* page : {&designed, &output}) {
+    EXPECT_GT(ink(*page, places[1]), ink(*page, places[0]) * 6 / 5);
+  }
+  // The second row draws its own regular text and the same bold one.
+  const Picture second = LoadPicture(ReadAll(out + "/甲.bmp"));
+  ASSERT_EQ(second.width, designed.width);
+  EXPECT_EQ(ink(second, places[1]), ink(designed, places[1]));
+  EXPECT_LT(ink(second, places[0]), ink(designed, places[0]));
+  CloseFormWindow(batch);
+}
+
 // ---- The Qt view ---------------------------------------------------------------------
 
 // Chinese committed by an input method goes into the hidden input box, shows in
@@ -830,6 +890,57 @@ TEST(TextLayersOnScreen, ChineseFromAnInputMethodIsInserted) {
   EXPECT_GT(ink.count, 0);
   EXPECT_GE(ink.left, x);
   EXPECT_GE(ink.top, y);
+}
+
+// A long text's preview on the screen is the layer Enter draws: one line,
+// sized to it, pixel for pixel what the page then shows under it.
+TEST(TextLayersOnScreen, ALongTextsPreviewIsTheLayerItInserts) {
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
+  InputWindowActivated(window, true);
+  auto C = [&](const char* name) { return FindControl(window, name); };
+  QTest::mouseClick(PeerWidget(C(d::kTextTool)), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ProcessPendingEvents();
+  ASSERT_EQ(FocusedControl(window), C(d::kTextInputBox));
+  QInputMethodEvent typed;
+  typed.setCommitString(QStringLiteral("二零二六年十二月十四日星期一的会议纪要与参会人员名单 Tuvexa"));
+  QApplication::sendEvent(PeerWidget(window), &typed);
+  ProcessPendingEvents();
+  const Control preview = C(d::kTextPreview);
+  QWidget* shown = PeerWidget(preview);
+  ASSERT_NE(shown, nullptr);
+  Canvas measure;
+  measure.SetFont({"微软雅黑", 12, false, 0});
+  const std::string text = Text(preview);
+  ASSERT_EQ(shown->width(), measure.TextWidth(text));
+  ASSERT_EQ(shown->height(), measure.TextHeight("国"));  // one line
+  QImage seen(shown->size(), QImage::Format_RGB32);
+  seen.fill(Qt::white);
+  shown->render(&seen, QPoint(), QRegion(), QWidget::DrawChildren);
+
+  QTest::mouseClick(PeerWidget(C(d::kTextTitleEdit)), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::keyClicks(PeerWidget(C(d::kTextTitleEdit)), "notes");
+  QTest::keyClick(PeerWidget(C(d::kTextTitleEdit)), Qt::Key_Return);
+  ProcessPendingEvents();
+  ASSERT_EQ(ReadIniValue(WorkingTemplatePath(), "notes", "文字内容"), text);
+  const Canvas& page = BoardCanvas(C(d::kPageCanvas));
+  const int left = Left(preview), top = Top(preview);
+  int differ = 0, ink = 0;
+  for (int y = 0; y < seen.height(); ++y) {
+    for (int x = 0; x < seen.width(); ++x) {
+      const Colour drawn = page.PixelAt(left + x, top + y);
+      differ += ArgbFromColour(drawn) != (seen.pixel(x, y) | 0xFF000000u);
+      ink += drawn != kWhite;
+    }
+  }
+  EXPECT_GT(ink, 200);
+  EXPECT_EQ(differ, 0);
+  // Nothing of the layer lies outside the preview's box.
+  const test::InkBox all = test::InkOtherThan(page, kWhite);
+  EXPECT_GE(all.left, left);
+  EXPECT_GE(all.top, top);
+  EXPECT_LT(all.right, left + seen.width());
+  EXPECT_LT(all.bottom, top + seen.height());
 }
 
 }  // namespace

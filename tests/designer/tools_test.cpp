@@ -121,11 +121,48 @@ TEST_F(DesignerTools, ASelectionResetsThePointersTheEyedropperAndTheShapeLists) 
     EXPECT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 0);
     EXPECT_TRUE(ShowsPicture(C(d::kQrForegroundEyedropper), prop::kButtonNormal, d::kEyedropperIdleImage));
     EXPECT_EQ(Current(d::kShapeKindList), kind == LayerKind::kShape ? 0 : 2);
-    // Only the text tool moves the focus: to its hidden edit box.
-    EXPECT_EQ(FocusedControl(window_), C(kind == LayerKind::kText ? d::kTextInputBox : d::kHotkeyLabel));
+    // The text tool gives the focus to its hidden edit box, the shape tool to
+    // its box; the others leave it where it was.
+    EXPECT_EQ(FocusedControl(window_), C(kind == LayerKind::kText    ? d::kTextInputBox
+                                         : kind == LayerKind::kShape ? d::kShapeInputBox
+                                                                     : d::kHotkeyLabel));
     // The selected tool looks selected under the mouse too; the others do not.
     EXPECT_TRUE(ShowsPicture(C(tool.button), prop::kButtonHot, tool.pictures.selected));
     EXPECT_TRUE(ShowsPicture(C(d::kPageTool), prop::kButtonHot, d::kPageToolPictures.hot));
+  }
+}
+
+// Right after the shape tool is chosen, the keys a person presses act on the
+// shape's box, with no click into the pane first.
+TEST_F(DesignerTools, AfterChoosingTheShapeToolItsKeysActAtOnce) {
+  Start(test::StartFile::kOnePage);
+  FocusControl(C(d::kHotkeyLabel));
+  Click(d::kShapeTool);
+  ASSERT_EQ(FocusedControl(window_), C(d::kShapeInputBox));
+  ASSERT_EQ(TimerPeriod(C(d::kShapeFollowTimer)), 100);
+  InputKey(window_, kKeyF1);
+  EXPECT_EQ(TimerPeriod(C(d::kShapeFollowTimer)), 0);
+  InputKey(window_, kKeyF3);
+  EXPECT_FALSE(Visible(C(d::kShapeInputBox)));
+  InputKey(window_, kKeyF3);
+  EXPECT_TRUE(Visible(C(d::kShapeInputBox)));
+  Place(d::kShapeInputBox, 40, 30);
+  InputKey(window_, kKeyEnter);
+  EXPECT_EQ(ReadIniValue(WorkingTemplatePath(), "形状1", "形状横坐标"), "40");
+  EXPECT_EQ(ReadIniValue(WorkingTemplatePath(), "形状1", "形状纵坐标"), "30");
+}
+
+// Typing a corner size keeps the focus in its edit box, character after
+// character, and loses nothing.
+TEST_F(DesignerTools, CornerSizeEditsKeepTheirFocusWhileTyping) {
+  Click(d::kShapeTool);
+  InputSelectComboItem(C(d::kShapeKindList), 2);  // 圆角矩形
+  for (const char* edit : {d::kCornerWidthEdit, d::kCornerHeightEdit}) {
+    FocusControl(C(edit));
+    SetText(C(edit), "");
+    for (const char* typed : {"3", "5"}) InputText(window_, typed);
+    EXPECT_EQ(FocusedControl(window_), C(edit)) << edit;
+    EXPECT_EQ(Text(C(edit)), "35") << edit;
   }
 }
 

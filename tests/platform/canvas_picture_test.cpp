@@ -160,6 +160,7 @@ TEST(CanvasPicture, ResizeKeepsTheDrawingAtTheTopLeft) {
 }
 
 TEST(CanvasPicture, BmpBytesDecodeToTheBoard) {
+  InitGraphics();  // Qt's picture readers need the application
   Canvas c(5, 3, 0x102030);
   c.DrawPicture(Sketch({"rgb", "kwr"}), 1, 1);
   const std::vector<uint8_t> bmp = c.GetPictureBytes();

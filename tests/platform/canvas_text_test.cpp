@@ -58,7 +58,7 @@ TEST_F(CanvasText, WindowsFontNamesDrawWithInstalledChineseFonts) {
   }
   Canvas c(10, 10);
   c.SetFontName("微软雅黑");
-  EXPECT_EQ(c.FontFamily(), "WenQuanYi Micro Hei");
+  EXPECT_EQ(c.FontFamily(), "Noto Sans CJK SC");
   c.SetFontName("DejaVu Sans");  // an installed family is used as it is
   EXPECT_EQ(c.FontFamily(), "DejaVu Sans");
 }
@@ -69,10 +69,12 @@ TEST_F(CanvasText, BoldTakesAFamilyWithARealBoldFace) {
     bool bold;
     const char* family;
   };
-  // WenQuanYi Micro Hei has no bold face; the Noto CJK families have one.
-  // Installed names stay as they are, bold or not.
+  // The Windows names stand for families with a bold face of their own, so
+  // regular and bold text are one family. Installed names stay as they are,
+  // bold or not (WenQuanYi Micro Hei has no bold face: Qt thickens it).
   for (const Case& k :
-       {Case{"微软雅黑", false, "WenQuanYi Micro Hei"}, Case{"微软雅黑", true, "Noto Sans CJK SC"},
+       {Case{"微软雅黑", false, "Noto Sans CJK SC"}, Case{"微软雅黑", true, "Noto Sans CJK SC"},
+        Case{"楷体", true, "Noto Serif CJK SC"},
         Case{"Microsoft YaHei", true, "Noto Sans CJK SC"}, Case{"黑体", true, "Noto Sans CJK SC"},
         Case{"宋体", true, "Noto Serif CJK SC"}, Case{"WenQuanYi Micro Hei", true, "WenQuanYi Micro Hei"},
         Case{"DejaVu Sans", true, "DejaVu Sans"}}) {
@@ -135,7 +137,7 @@ TEST_F(CanvasText, ChineseTextDrawsInsideItsBox) {
 }
 
 TEST_F(CanvasText, DrawsInTheTextColourOverATransparentBackground) {
-  Canvas c(120, 40, 0x00FF00);
+  Canvas c(120, 60, 0x00FF00);
   c.SetFont(Font("微软雅黑", 20));
   c.SetTextColour(0x0000FF);
   c.DrawText(5, 5, "国");

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QTimer>
@@ -13,6 +19,8 @@
 #include <string>
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/fonts.h"
+#include "platform/image/picture.h"
 #include "platform/qt/qt_view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
@@ -87,13 +95,13 @@ TEST_F(QtFonts, ControlsDrawWindowsFontNamesWithTheBoardsFamilies) {
     int fontIndex;
     const char* family;
   };
-  for (const Case& k : {Case{"编辑框1", prop::kEditFont, "WenQuanYi Micro Hei"},
-                        Case{"标签1", prop::kLabelFont, "WenQuanYi Micro Hei"},
+  for (const Case& k : {Case{"编辑框1", prop::kEditFont, "Noto Sans CJK SC"},
+                        Case{"标签1", prop::kLabelFont, "Noto Sans CJK SC"},
                         Case{"透明标签1", prop::kLabelFont, "Noto Sans CJK SC"},
                         Case{"粗标签", prop::kLabelFont, "Noto Sans CJK SC"},  // bold: a real bold face
                         Case{"选择框1", prop::kLabelFont, "Noto Serif CJK SC"},
-                        Case{"组合框1", prop::kLabelFont, "WenQuanYi Micro Hei"},
-                        Case{"列表1", prop::kLabelFont, "WenQuanYi Micro Hei"}}) {
+                        Case{"组合框1", prop::kLabelFont, "Noto Sans CJK SC"},
+                        Case{"列表1", prop::kLabelFont, "Noto Sans CJK SC"}}) {
     const CanvasFont font = ReadControlProperty(C(k.control), k.fontIndex).AsFont();
     EXPECT_EQ(WidgetFamily(C(k.control)), k.family) << k.control;
     EXPECT_EQ(WidgetFamily(C(k.control)), BoardFamily(font)) << k.control;
@@ -141,6 +149,94 @@ TEST_F(QtFonts, TheFontDialogKeepsTheNameItWasGiven) {
   RunFontDialog(dialog,
                 [](QFontDialog* fonts) { fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 12)); });
   EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogFontName).AsText(), "DejaVu Sans");
+}
+
+// The style list of the font dialog (family, style, size are its lists in
+// this order).
+QStringList StyleList(QFontDialog* fonts) {
+  const QList<QListView*> lists = fonts->findChildren<QListView*>();
+  if (lists.size() < 3) return {};
+  return qobject_cast<QStringListModel*>(lists[1]->model())->stringList();
+}
+
+QCheckBox* BoldBox(QWidget* dialog) {
+  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+    if (box->text() == QStringLiteral("粗体")) return box;
+  }
+  return nullptr;
+}
+
+// The real dialog, as a person sees it: the four names templates carry are
+// shown with families that list a bold style, and ticking "粗体" chooses it,
+// while the name kept is the one given.
+TEST_F(QtFonts, TheFontDialogOffersBoldForTheWindowsNames) {
+  const Control dialog = C("字体对话框");
+  for (const char* name : {"微软雅黑", "黑体", "宋体", "楷体"}) {
+    WriteControlProperty(dialog, prop::kDialogFontName, name);
+    WriteControlProperty(dialog, prop::kDialogFontSize, 12);
+    WriteControlProperty(dialog, prop::kDialogBold, 0);
+    QStringList styles;
+    QString chosenStyle;
+    RunFontDialog(dialog, [&](QFontDialog* fonts) {
+      styles = StyleList(fonts);
+      QCheckBox* bold = BoldBox(fonts->parentWidget());
+      ASSERT_NE(bold, nullptr);
+      EXPECT_FALSE(bold->isChecked());
+      bold->click();
+      chosenStyle = fonts->currentFont().styleName();
+      EXPECT_GE(fonts->currentFont().weight(), QFont::DemiBold);
+    });
+    EXPECT_TRUE(styles.contains(QStringLiteral("Bold"))) << name << ": " << styles.join(",").toStdString();
+    EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogFontName).AsText(), name);
+    EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogBold).AsInt(), 1) << name;
+  }
+  // Choosing the bold style in the list ticks the box.
+  WriteControlProperty(dialog, prop::kDialogFontName, "宋体");
+  WriteControlProperty(dialog, prop::kDialogBold, 0);
+  RunFontDialog(dialog, [](QFontDialog* fonts) {
+    QListView* styles = fonts->findChildren<QListView*>()[1];
+    const int row = static_cast<int>(StyleList(fonts).indexOf(QStringLiteral("Bold")));
+    ASSERT_GE(row, 0);
+    styles->setCurrentIndex(styles->model()->index(row, 0));
+    EXPECT_TRUE(BoldBox(fonts->parentWidget())->isChecked());
+  });
+  EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogBold).AsInt(), 1);
+}
+
+// A family with no bold face of its own is offered bold too, and the board
+// draws it as Qt thickens it: wider ink than regular, in the same family.
+TEST_F(QtFonts, AFamilyWithoutABoldFaceIsOfferedBoldAndDrawnSo) {
+  const QString plain = QStringLiteral("WenQuanYi Micro Hei");
+  ASSERT_FALSE(HasRealBold(plain));
+  const Control dialog = C("字体对话框");
+  WriteControlProperty(dialog, prop::kDialogFontName, plain.toStdString());
+  WriteControlProperty(dialog, prop::kDialogBold, 0);
+  RunFontDialog(dialog, [](QFontDialog* fonts) { BoldBox(fonts->parentWidget())->click(); });
+  EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogFontName).AsText(), plain.toStdString());
+  EXPECT_EQ(ReadControlProperty(dialog, prop::kDialogBold).AsInt(), 1);
+  auto ink = [](bool bold) {
+    Canvas board(120, 60, 0xFFFFFF);
+    board.SetFont({"WenQuanYi Micro Hei", 20, bold, 0});
+    board.DrawText(4, 4, "中文");
+    int dark = 0;
+    for (Argb p : board.Image().pixels) dark += (ColourFromArgb(p) & 0xFF) < 128;
+    return dark;
+  };
+  EXPECT_GT(ink(true), ink(false) * 11 / 10);
+}
+
+// The dialog's texts are Chinese where Qt's translations have them.
+TEST_F(QtFonts, TheFontDialogSpeaksChinese) {
+  QStringList texts;
+  RunFontDialog(C("字体对话框"), [&](QFontDialog* fonts) {
+    for (QLabel* label : fonts->findChildren<QLabel*>()) texts << label->text();
+    for (QComboBox* combo : fonts->findChildren<QComboBox*>()) texts << combo->currentText();
+    for (QLineEdit* edit : fonts->findChildren<QLineEdit*>()) texts << edit->text();
+  });
+  const QString all = texts.join("|");
+  EXPECT_TRUE(all.contains(QStringLiteral("字体(&F)"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("任意"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("中文"))) << all.toStdString();
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLocale>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -19,6 +26,7 @@
 #include "platform/qt/qt_view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
+#include "tests/support/test_support.h"
 
 namespace tuvexa {
 namespace {
@@ -58,6 +66,10 @@ visible = 0
 
 [进度条 进度条1]
 place = 10, 200, 120, 16
+
+[通用对话框 文件对话框]
+dialog = open
+filter = 表格(*.xls)|*.xls
 )";
 
 class QtView : public ::testing::Test {
@@ -179,6 +191,68 @@ TEST_F(QtView, TypingReachesAHiddenFocusedEditBox) {
   EXPECT_EQ(Text(C("编辑框1")), "");
 }
 
+// The standard editing keys of a Linux edit box, in a shown edit box (Qt's
+// own) and in a hidden one that holds the focus (the view's): Ctrl+A then
+// typing replaces, Ctrl+X and Ctrl+V move the text, Ctrl+Z takes a change back.
+TEST_F(QtView, EditBoxesTakeTheStandardEditingKeys) {
+  for (const char* name : {"编辑框1", "隐藏框"}) {
+    const Control edit = C(name);
+    QWidget* target = PeerWidget(window_);
+    if (std::string(name) == "编辑框1") {
+      QTest::mouseClick(PeerWidget(edit), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+      target = PeerWidget(edit);
+    } else {
+      FocusControl(edit);
+    }
+    ASSERT_EQ(FocusedControl(window_), edit) << name;
+    QTest::keyClicks(target, "old");
+    ASSERT_EQ(Text(edit), "old") << name;
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, "new");
+    EXPECT_EQ(Text(edit), "new") << name;
+    // Ctrl+A, Backspace empties the box.
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    EXPECT_EQ(Text(edit), "") << name;
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(edit), "new") << name;
+    // Cut and paste twice.
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Text(edit), "") << name;
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(edit), "newnew") << name;
+    // Ctrl+C copies and leaves the text; a paste over the selection replaces it.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("newnew")) << name;
+    QGuiApplication::clipboard()->setText(QStringLiteral("中文"));
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(edit), "中文") << name;
+    // Without Ctrl+A typing adds to the end.
+    QTest::keyClicks(target, "x");
+    EXPECT_EQ(Text(edit), "中文x") << name;
+  }
+}
+
+TEST_F(QtView, AnInputMethodReplacesTheTextCtrlASelectedInAHiddenBox) {
+  FocusControl(C("隐藏框"));
+  QWidget* w = PeerWidget(window_);
+  QTest::keyClicks(w, "abc");
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent typed;
+  typed.setCommitString(QStringLiteral("张三"));
+  QApplication::sendEvent(w, &typed);
+  EXPECT_EQ(Text(C("隐藏框")), "张三");
+  // A selection made on a text that has changed since selects nothing.
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  WriteControlProperty(C("隐藏框"), prop::kEditText, "李四");
+  QTest::keyClicks(w, "x");
+  EXPECT_EQ(Text(C("隐藏框")), "李四x");
+}
+
 TEST_F(QtView, HotkeyFromARealKeyPress) {
   std::vector<int64_t> got;
   RegisterHandler("视图窗口", "标签1", Event::Feedback, [&](const EventArgs& a) { got.push_back(a.value1); });
@@ -243,6 +317,55 @@ TEST_F(QtView, AYesNoBoxAndTheStandardDialogsSpeakChinese) {
   }
   EXPECT_EQ(QFileDialog::tr("&Open"), QString("打开(&O)"));
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QString("红(&R)："));
+  EXPECT_EQ(QCoreApplication::translate("QFontDatabase", "Any"), QString("任意"));
+  // Style names stay the fonts' own, which the font dialog matches.
+  EXPECT_EQ(QCoreApplication::translate("QFontDatabase", "Bold"), QString("Bold"));
+  EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+  EXPECT_EQ(QLocale::system().language(), QLocale::Chinese);
+}
+
+// The file dialog's list, as a person sees it: dates and sizes in the Chinese
+// form, whatever the system's locale (the test runs in the C locale).
+TEST_F(QtView, TheFileDialogShowsDatesAndSizesTheChineseWay) {
+  test::TempDir dir;
+  const std::string folder = dir.str();
+  test::WriteAll(folder + "/名单.xls", std::string(10, 'x'));
+  QDateTime when(QDate(2026, 3, 5), QTime(9, 7));
+  {
+    QFile f(QString::fromStdString(folder + "/名单.xls"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+  std::filesystem::create_directory(dir.path() / "资料");
+  QStringList row;
+  QString folderType;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    for (int i = 0; model && i < 200 && row.isEmpty(); ++i) {
+      QTest::qWait(20);
+      const QModelIndexList found = model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                                 QStringLiteral("名单.xls"), 1, Qt::MatchExactly);
+      if (found.isEmpty()) continue;
+      for (int column = 0; column < model->columnCount(found[0].parent()); ++column) {
+        row << model->index(found[0].row(), column, found[0].parent()).data().toString();
+      }
+      const QModelIndexList folder = model->match(model->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                                  QStringLiteral("资料"), 1, Qt::MatchExactly);
+      if (!folder.isEmpty()) folderType = model->index(folder[0].row(), 2, folder[0].parent()).data().toString();
+    }
+    dialog->reject();
+  });
+  const Control dialog = C("文件对话框");
+  WriteControlProperty(dialog, prop::kDialogFolder, folder);
+  ShowCommonDialog(dialog);
+  ASSERT_EQ(row.size(), 4) << row.join("|").toStdString();
+  EXPECT_EQ(row[1], QString("10 字节"));
+  EXPECT_EQ(folderType, QString("文件夹"));
+  EXPECT_EQ(row[3], QString("2026/3/5 09:07")) << row[3].toStdString();
 }
 
 TEST_F(QtView, AYesNoBoxIsAnsweredOnlyByItsButtons) {
