@@ -243,15 +243,19 @@ int BlankPageHeight(Control designerWindow) {
   return BoundedSide(Text(FindControl(designerWindow, d::kCanvasHeightEdit)));
 }
 
+// A large page takes a while to draw, wherever the drawing comes from (a
+// command, the resumed design, a layer delete): the pointer says so.
 void DrawFrontPageDesign() {
   const Control window = FindWindow(kDesignerWindow);
   if (!window) return;
+  const BusyCursor busy;
   PageDrawing(window).Front();
 }
 
 void DrawBackPageDesign() {
   const Control window = FindWindow(kDesignerWindow);
   if (!window) return;
+  const BusyCursor busy;
   PageDrawing(window).Back();
 }
 

@@ -29,6 +29,7 @@ int OpenWithLittleMemory(const std::vector<std::string>& args) {
   ProcessPendingEvents();
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");
   std::printf("running %s\n", TemplateCommandRunning() ? "yes" : "no");
+  std::printf("busy cursor %s\n", BusyCursorShown() ? "yes" : "no");
   FreeProgramGlobals();
   return 0;
 }
@@ -50,7 +51,7 @@ TEST(CommandMemory, AnOpenThatRunsOutOfMemoryEndsWithAnErrorBox) {
   const test::ChildResult r = test::RunChild("open-with-little-memory", {run.str(), work.file("大.vqd")});
   ASSERT_TRUE(r.Lived()) << r.Describe();
   EXPECT_NE(r.output.find("box 错误: 内存不足，操作没有完成。\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("open yes\nrunning no\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("open yes\nrunning no\nbusy cursor no\n"), std::string::npos) << r.output;
 }
 
 }  // namespace
