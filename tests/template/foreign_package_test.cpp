@@ -387,5 +387,18 @@ TEST(NormaliseTemplateText, LineEndsAndTheSettingsSection) {
   }
 }
 
+// A save of a design whose picture is too large says so too.
+TEST(ForeignPackageSave, APictureTooLargeIsNamedWithItsSize) {
+  test::TempDir folder;
+  const std::string wide = folder.file("宽.gif");
+  test::WriteAll(wide, test::ScreenGif(16385, 1));
+  const std::string config = folder.file("config.ini");
+  ASSERT_TRUE(WriteIniValue(config, "配置", "图片路径", wide));
+  const PackageResult<Bytes> package = BuildTemplatePackage(config, {});
+  ASSERT_FALSE(package.ok());
+  EXPECT_EQ(package.error(),
+            "前页图片「" + wide + "」有 16385 × 1 像素，超过了图片每边 16384 像素的上限，模板没有保存。");
+}
+
 }  // namespace
 }  // namespace tuvexa
