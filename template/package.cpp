@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/crypto/rc4.h"
@@ -35,16 +35,19 @@ bool HoldsSeparator(std::span<const uint8_t> part) {
 
 bool IsPicture(std::span<const uint8_t> bytes) { return !LoadPicture(bytes).empty(); }
 
-// What is wrong with bytes that are no picture the program can read: a sound
-// picture past the largest size is named with its size and the bound, since
-// another picture of the same kind would do.
-std::string PictureFault(std::span<const uint8_t> bytes) {
+// For bytes that are no picture the program reads: when their header states
+// a size past the largest a picture may have, that size and the bound (the
+// picture may well be sound; a smaller one would do).
+std::optional<std::string> TooLargeText(std::span<const uint8_t> bytes) {
   const PictureSize stated = ReadStatedPictureSize(bytes);
-  if (PictureTooLarge(stated)) {
-    return "有 " + ToText(stated.width) + " × " + ToText(stated.height) + " 像素，超过了图片每边 " +
-           ToText(kMaxPictureSide) + " 像素的上限";
-  }
-  return "已损坏，无法识别";
+  if (!PictureTooLarge(stated)) return std::nullopt;
+  return "有 " + ToText(stated.width) + " × " + ToText(stated.height) + " 像素，超过了图片每边 " +
+         ToText(kMaxPictureSide) + " 像素的上限";
+}
+
+// What is wrong with a picture part that does not decode.
+std::string PictureFault(std::span<const uint8_t> bytes) {
+  return TooLargeText(bytes).value_or("已损坏，无法识别");
 }
 
 // True for the bytes of a text file in GBK (code page 936 and the four-byte
@@ -149,7 +152,7 @@ class PackageWriter {
     if (auto e = Add(*bytes, named)) return e;
     const PictureSize size = ReadPictureSize(*bytes);
     if (size.width <= 0 || !IsPicture(*bytes)) {
-      if (PictureTooLarge(ReadStatedPictureSize(*bytes))) return named + PictureFault(*bytes) + "，模板没有保存。";
+      if (auto tooLarge = TooLargeText(*bytes)) return named + *tooLarge + "，模板没有保存。";
       return named + "不是可以识别的图片，模板没有保存。";
     }
     if (pixels) *pixels += int64_t{size.width} * size.height;

@@ -121,6 +121,7 @@ struct Variant {
   std::vector<std::string> titles, row;
   // The picture library's files: name and bytes.
   std::vector<std::pair<std::string, Bytes>> library;
+  bool backPage = false;
 };
 
 const std::string kCrLf = "\r\n";
@@ -209,6 +210,29 @@ std::vector<Variant> Variants() {
     e.row = {"李四"};
     v.push_back(std::move(e));
   }
+  {
+    // Settings first written while the back page was on show.
+    Variant f;
+    f.what = "[配置] after the back page";
+    const std::string front = "[标题]\r\n" + TextLayer("丙", 5, 5, kCrLf);
+    const auto back = [](const std::string& path) {
+      return "[后页图片]\r\n图片路径=" + path + "\r\n";
+    };
+    const auto settings = [](const std::string& path) {
+      return "[配置]\r\n图片路径=" + path + "\r\n插入形状数量=1\r\n";
+    };
+    const std::string backLayers = "[电话]\r\n" + TextLayer("123", 10, 30, kCrLf) +
+                                   "[形状1]\r\n形状=矩形\r\n形状颜色=65280\r\n形状宽度=30\r\n形状高度=20\r\n"
+                                   "形状横坐标=100\r\n形状纵坐标=50\r\n";
+    f.config = front + back("C:\\背.jpg") + settings("C:\\前.png") + backLayers;
+    f.pictures = {Data("page160x100.png"), Data("page160x100.jpg")};
+    f.designerCopy = settings("{R}/前页.png") + front + back("{R}/后页.jpg") + backLayers;
+    f.batchCopy = settings("{T}/前页.png") + front + back("{T}/后页.jpg") + backLayers;
+    f.titles = {"标题", "电话"};
+    f.row = {"丙", "123"};
+    f.backPage = true;
+    v.push_back(std::move(f));
+  }
   return v;
 }
 
@@ -268,6 +292,11 @@ TEST_P(ForeignPackage, OpensDrawsBatchesAndSavesAsTheDesignersOwn) {
   EXPECT_EQ(test::ReadAll(Config()), AsBytes(Gbk(Fill(v.designerCopy))));
   DrawFrontPageDesign();
   const Picture page = Board().Image();
+  Picture backPage;
+  if (v.backPage) {
+    DrawBackPageDesign();
+    backPage = Board().Image();
+  }
 
   const Bytes saved = Save(files_.file("存.xls"));
   const Bytes copy = test::ReadAll(Config());
@@ -292,12 +321,21 @@ TEST_P(ForeignPackage, OpensDrawsBatchesAndSavesAsTheDesignersOwn) {
   const std::string batchFolder = batchConfig.substr(0, batchConfig.rfind('/'));
   EXPECT_EQ(test::ReadAll(batchConfig), AsBytes(Gbk(ReplaceAll(Fill(v.batchCopy), "{T}", batchFolder))));
 
-  const Picture picture = LoadPicture(test::ReadAll(out + "/" + v.row[0] + ".bmp"));
-  ASSERT_EQ(picture.width, page.width);
-  ASSERT_EQ(picture.height, page.height);
-  EXPECT_TRUE(Rgb(picture) == Rgb(page)) << "the batch's picture differs from the designer's page";
-  // The page is more than its background: the layers are on it.
-  EXPECT_FALSE(Rgb(page) == Rgb(LoadPicture(v.pictures[0])));
+  const auto same = [&](const std::string& suffix, const Picture& designed, const Bytes& background) {
+    SCOPED_TRACE(suffix);
+    const Picture picture = LoadPicture(test::ReadAll(out + "/" + v.row[0] + suffix + ".bmp"));
+    ASSERT_EQ(picture.width, designed.width);
+    ASSERT_EQ(picture.height, designed.height);
+    EXPECT_TRUE(Rgb(picture) == Rgb(designed)) << "the batch's picture differs from the designer's page";
+    // The page is more than its background: the layers are on it.
+    EXPECT_FALSE(Rgb(designed) == Rgb(LoadPicture(background)));
+  };
+  if (!v.backPage) {
+    same("", page, v.pictures[0]);
+  } else {
+    same("前页", page, v.pictures[0]);
+    same("后页", backPage, v.pictures[1]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ForeignPackage, ::testing::Range<size_t>(0, Variants().size()));
@@ -390,6 +428,19 @@ TEST(NormaliseTemplateText, LineEndsAndTheSettingsSection) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(NormaliseTemplateText(Gbk(c.in)), Gbk(c.out));
   }
+}
+
+// A save of a design whose picture is too large says so too.
+TEST(ForeignPackageSave, APictureTooLargeIsNamedWithItsSize) {
+  test::TempDir folder;
+  const std::string wide = folder.file("宽.gif");
+  test::WriteAll(wide, test::ScreenGif(16385, 1));
+  const std::string config = folder.file("config.ini");
+  ASSERT_TRUE(WriteIniValue(config, "配置", "图片路径", wide));
+  const PackageResult<Bytes> package = BuildTemplatePackage(config, {});
+  ASSERT_FALSE(package.ok());
+  EXPECT_EQ(package.error(),
+            "前页图片「" + wide + "」有 16385 × 1 像素，超过了图片每边 16384 像素的上限，模板没有保存。");
 }
 
 }  // namespace
