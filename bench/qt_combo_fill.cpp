@@ -9,6 +9,7 @@
 //   bench_qt_combo_fill [ITEMS...]   1,024 and 16,384 items (or the ITEMS given)
 
 #include <QComboBox>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ std::string Item(int i) { return "插入图片" + std::to_string(i + 1); }
 double FillOnce(Control combo, int items, bool eventsBetween, bool* shown) {
   auto* widget = qobject_cast<QComboBox*>(PeerWidget(combo));
   ComboClear(combo);
+  PeerWidget(combo);  // the widget empty too before the clock starts
   ProcessPendingEvents();
   const auto start = Clock::now();
   for (int i = 0; i < items; ++i) {
@@ -73,11 +75,19 @@ int main(int argc, char** argv) {
   const Control combo = FindControl(window, "组合框1");
   ProcessPendingEvents();
 
-  std::printf("combo box filled item by item: seconds until shown, microseconds per item\n");
+  bool warm = false;
+  FillOnce(combo, 256, true, &warm);  // the widget's first showing of many items is not counted
+
+  std::printf("combo box filled item by item: seconds until shown (best of 3), microseconds per item\n");
   for (bool eventsBetween : {false, true}) {
     for (int items : sizes) {
-      bool shown = false;
-      const double seconds = FillOnce(combo, items, eventsBetween, &shown);
+      bool shown = true;
+      double seconds = 1e9;
+      for (int run = 0; run < 3; ++run) {
+        bool ok = false;
+        seconds = std::min(seconds, FillOnce(combo, items, eventsBetween, &ok));
+        shown = shown && ok;
+      }
       std::printf("%-22s %6d items: %8.3f s  %8.2f us per item%s\n",
                   eventsBetween ? "events after each item" : "in one handler", items, seconds,
                   seconds * 1e6 / items, shown ? "" : "  (the widget does not show the list!)");
