@@ -129,6 +129,7 @@ void NewPage(const std::string& folder, int width, int height) {
   });
   SetDialogResponder({});
   const Cost again = decodeAlone();
+  if (std::getenv("BENCH_VERBOSE")) std::printf("  decode alone: %.3f s before, %.3f s after\n", decode.seconds, again.seconds);
   if (again.seconds < decode.seconds) decode.seconds = again.seconds;
   const double work = command.seconds - 0.5;
   std::printf("新建图片 %5d x %-5d  decode alone %7.3f s  command %7.3f s (- 0.5 s pause)  time ratio %5.2f  "
