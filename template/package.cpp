@@ -381,6 +381,9 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   // part is empty: the layers' sections, each with its part.
   std::vector<std::pair<std::string, size_t>> layers;
   if (which == PackagePictures::kAll) {
+    // Up to 16,384 pictures: each only renamed into place, then all of them
+    // waited for at once, before the working template that names them.
+    bool written = false;
     files.pictures.resize(contents.pictures.size());
     for (size_t i = 0; i < contents.pictures.size(); ++i) {
       std::string section = PictureSectionName(static_cast<int>(i) + 1);
@@ -389,10 +392,14 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
       if (!picture.empty()) {
         const std::string& stored = document.Value(section, kPicturePathKey);
         files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
-        if (!WriteOrFail(files.pictures[i], picture, error)) return Result::Failure(error);
+        if (!WriteFileBytes(files.pictures[i], picture, Sync::kRenameOnly)) {
+          return Result::Failure("无法写入文件「" + files.pictures[i] + "」。");
+        }
+        written = true;
       }
       layers.emplace_back(std::move(section), i);
     }
+    if (written && !SyncFileSystemOf(folder)) return Result::Failure("无法写入文件夹「" + folder + "」。");
   }
 
   IniText config{std::string(AsText(contents.config))};

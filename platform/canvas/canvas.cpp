@@ -62,17 +62,28 @@ void InitGraphics() {
   std::call_once(once, [] { MakeQtApplication("offscreen"); });
 }
 
+// The board's image is `image`, its own pixels, except while it shows its
+// page picture exactly as it is (the picture opaque and of the board's size,
+// nothing drawn since the board was cleared): then it is the picture itself,
+// held once, and the board has pixels of its own only from the first drawing
+// on. A board whose image is exactly its cleared background ("clean") is
+// cleared again at a new size, not copied.
 struct Canvas::State {
-  Picture image;
-  QImage view;  // paints straight into image.pixels
+  Picture image;  // own pixels; out of date while `shown` is set
+  QImage view;    // paints straight into image.pixels
+  int width = 0;  // the board's size (0 x 0 when either side is 0)
+  int height = 0;
+  std::shared_ptr<const Picture> shown;  // the picture the board shows as its image, or none
+  bool clean = false;  // the image is what FillBackground gives with the present settings
   Colour background = 0xFFFFFF;
   Colour pen = 0;
   Colour brush = 0xFFFFFF;
   bool hollowBrush = false;
   Colour text = 0;
   std::optional<Colour> textBackground;
-  Picture backgroundPicture;
+  std::shared_ptr<const Picture> backgroundPicture = std::make_shared<const Picture>();
   bool backgroundOpaque = false;  // no pixel of backgroundPicture is see-through
+  uint64_t backgroundGeneration = 0;
   CanvasFont font;
   int writeX = 0;
   int writeY = 0;
@@ -81,7 +92,11 @@ struct Canvas::State {
 
   State() = default;
   State(const State& o)
-      : image(o.image),
+      : image(o.shown ? Picture() : o.image),
+        width(o.width),
+        height(o.height),
+        shown(o.shown),
+        clean(o.clean),
         background(o.background),
         pen(o.pen),
         brush(o.brush),
@@ -90,12 +105,33 @@ struct Canvas::State {
         textBackground(o.textBackground),
         backgroundPicture(o.backgroundPicture),
         backgroundOpaque(o.backgroundOpaque),
+        backgroundGeneration(o.backgroundGeneration),
         font(o.font),
         writeX(o.writeX),
         writeY(o.writeY) {
     Rewrap();
   }
   State& operator=(const State&) = delete;
+
+  const Picture& Current() const { return shown ? *shown : image; }
+
+  // Before anything is drawn: the board's own pixels, copied from the picture
+  // it shows when it has none of its own yet.
+  void Draw() {
+    clean = false;
+    if (!shown) return;
+    if (image.width == width && image.height == height) {
+      std::copy(shown->pixels.begin(), shown->pixels.end(), image.pixels.begin());
+    } else {
+      image = *shown;
+    }
+    shown.reset();
+    Rewrap();
+  }
+
+  bool ShowsBackgroundAt(int w, int h) const {
+    return backgroundOpaque && w > 0 && backgroundPicture->width == w && backgroundPicture->height == h;
+  }
 
   void Rewrap() {
     view = image.empty() ? QImage()
@@ -115,6 +151,29 @@ struct Canvas::State {
     return *currentFont;
   }
 
+  // The board cleared to its background: the page picture itself when it
+  // covers the board exactly; otherwise own pixels of the board's size (had
+  // first, so that a failure changes nothing), painted.
+  void FillBackground() {
+    if (ShowsBackgroundAt(width, height)) {
+      // Own pixels of the same size are kept for the next drawing.
+      if (image.width != width || image.height != height) {
+        image = Picture();
+        Rewrap();
+      }
+      shown = backgroundPicture;
+      clean = true;
+      return;
+    }
+    if (image.width != width || image.height != height) {
+      image = Picture(width, height, Opaque(background));
+      Rewrap();
+    }
+    shown.reset();
+    PaintBackground();
+    clean = true;
+  }
+
   void FillRun(int64_t y, int64_t x0, int64_t x1, Argb c) {
     if (y < 0 || y >= image.height) return;
     x0 = std::max<int64_t>(x0, 0);
@@ -131,7 +190,8 @@ struct Canvas::State {
   void PaintBox(int x1, int y1, int x2, int y2, double cornerW, double cornerH) {
     const int64_t l = std::min(x1, x2), r = std::max(x1, x2);
     const int64_t t = std::min(y1, y2), b = std::max(y1, y2);
-    if (l == r || t == b || image.empty()) return;
+    if (l == r || t == b || width == 0) return;
+    Draw();
     const double rx = cornerW > 0 ? std::min(cornerW, static_cast<double>(r - l)) / 2 : 0;
     const double ry = cornerH > 0 ? std::min(cornerH, static_cast<double>(b - t)) / 2 : 0;
     struct Span {
@@ -172,6 +232,13 @@ struct Canvas::State {
   // the transparent colour are left out, others are blended by their alpha.
   void PaintPicture(const Picture& picture, int x, int y, int width, int height,
                     std::optional<Colour> transparent) {
+    if (picture.empty() || this->width == 0 || width < 1 || height < 1) return;
+    Draw();
+    Blit(picture, x, y, width, height, transparent);
+  }
+
+  // PaintPicture on the board's own pixels as they are.
+  void Blit(const Picture& picture, int x, int y, int width, int height, std::optional<Colour> transparent) {
     if (picture.empty() || image.empty() || width < 1 || height < 1) return;
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + width, image.width);
     const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + height, image.height);
@@ -206,7 +273,8 @@ struct Canvas::State {
   }
 
   void PaintText(int x, int y, const std::string& utf8) {
-    if (utf8.empty() || image.empty() || !GraphicsReady()) return;
+    if (utf8.empty() || width == 0 || !GraphicsReady()) return;
+    Draw();
     const FontEntry& f = CurrentFont();
     QPainter painter(&view);
     std::optional<QColor> back;
@@ -214,24 +282,27 @@ struct Canvas::State {
     PaintBoardText(painter, f.font, font.escapement, x, y, utf8, QColor::fromRgb(Opaque(text)), back);
   }
 
-  void FillBackground() {
+  // The background painted over the board's own pixels.
+  void PaintBackground() {
+    const Picture& picture = *backgroundPicture;
     // A page picture that covers the whole board hides the colour: its rows
     // are copied as they are (what PaintPicture would give, row by row).
-    if (backgroundOpaque && backgroundPicture.width >= image.width && backgroundPicture.height >= image.height) {
+    if (backgroundOpaque && picture.width >= image.width && picture.height >= image.height) {
       for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&image.at(0, y), &backgroundPicture.at(0, y), static_cast<std::size_t>(image.width) * sizeof(Argb));
+        std::memcpy(&image.at(0, y), picture.row(y), static_cast<std::size_t>(image.width) * sizeof(Argb));
       }
       return;
     }
     std::fill(image.pixels.begin(), image.pixels.end(), Opaque(background));
-    PaintPicture(backgroundPicture, 0, 0, backgroundPicture.width, backgroundPicture.height, std::nullopt);
+    Blit(picture, 0, 0, picture.width, picture.height, std::nullopt);
   }
 };
 
 Canvas::Canvas(int width, int height, Colour background) : state_(std::make_unique<State>()) {
   state_->background = background & 0xFFFFFFu;
-  state_->image = Picture(width, height);
-  state_->Rewrap();
+  const Picture size(width, height);
+  state_->width = size.width;
+  state_->height = size.height;
   state_->FillBackground();
 }
 
@@ -244,33 +315,61 @@ Canvas& Canvas::operator=(const Canvas& other) {
 Canvas::Canvas(Canvas&&) noexcept = default;
 Canvas& Canvas::operator=(Canvas&&) noexcept = default;
 
-int Canvas::Width() const { return state_->image.width; }
-int Canvas::Height() const { return state_->image.height; }
+int Canvas::Width() const { return state_->width; }
+int Canvas::Height() const { return state_->height; }
 
 void Canvas::Resize(int width, int height) {
   State& s = *state_;
-  if (width == s.image.width && height == s.image.height) return;
+  if (width <= 0 || height <= 0) width = height = 0;
+  if (width == s.width && height == s.height) return;
   // The new image is had first: when memory for it cannot be had
   // (std::bad_alloc), the board stays as it was.
-  Picture fresh(width, height);
-  Picture old = std::exchange(s.image, std::move(fresh));
-  s.Rewrap();
-  s.FillBackground();
-  const int w = std::min(old.width, s.image.width);
-  const int h = std::min(old.height, s.image.height);
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(&s.image.at(0, y), &old.at(0, y), static_cast<std::size_t>(w) * sizeof(Argb));
+  const bool cleared = s.clean;
+  Picture fresh =
+      cleared && s.ShowsBackgroundAt(width, height) ? Picture() : Picture(width, height, Opaque(s.background));
+  if (cleared) {
+    // Nothing drawn since it was cleared: cleared again at the new size.
+    s.image = std::move(fresh);
+    s.Rewrap();
+    s.width = width;
+    s.height = height;
+    s.FillBackground();
+    return;
   }
+  Picture old = std::exchange(s.image, std::move(fresh));
+  const Picture& from = s.shown ? *s.shown : old;
+  s.width = width;
+  s.height = height;
+  s.Rewrap();
+  s.PaintBackground();
+  const int w = std::min(from.width, s.image.width);
+  const int h = std::min(from.height, s.image.height);
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(&s.image.at(0, y), from.row(y), static_cast<std::size_t>(w) * sizeof(Argb));
+  }
+  s.shown.reset();
 }
 
 Colour Canvas::BackgroundColour() const { return state_->background; }
-void Canvas::SetBackgroundColour(Colour c) { state_->background = c & 0xFFFFFFu; }
-void Canvas::SetBackgroundPicture(const Picture& picture) {
-  state_->backgroundPicture = picture;
-  state_->backgroundOpaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
-                                         [](Argb p) { return (p >> 24) == 0xFF; });
+void Canvas::SetBackgroundColour(Colour c) {
+  State& s = *state_;
+  // A board showing its page picture shows none of the colour.
+  if ((c & 0xFFFFFFu) != s.background && !s.shown) s.clean = false;
+  s.background = c & 0xFFFFFFu;
 }
-const Picture& Canvas::BackgroundPicture() const { return state_->backgroundPicture; }
+void Canvas::SetBackgroundPicture(const Picture& picture) { SetBackgroundPicture(Picture(picture)); }
+void Canvas::SetBackgroundPicture(Picture&& picture) {
+  State& s = *state_;
+  const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                  [](Argb p) { return (p >> 24) == 0xFF; });
+  // The image stays as it is (a board showing the old picture keeps it).
+  s.backgroundPicture = std::make_shared<const Picture>(std::move(picture));
+  s.backgroundOpaque = opaque;
+  ++s.backgroundGeneration;
+  s.clean = false;
+}
+const Picture& Canvas::BackgroundPicture() const { return *state_->backgroundPicture; }
+uint64_t Canvas::BackgroundGeneration() const { return state_->backgroundGeneration; }
 
 void Canvas::Clear() {
   state_->FillBackground();
@@ -322,7 +421,8 @@ std::string Canvas::FontFamily() const {
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2) {
   State& s = *state_;
-  if (s.image.empty()) return;
+  if (s.width == 0 || (x1 == x2 && y1 == y2)) return;
+  s.Draw();
   const Argb c = Opaque(s.pen);
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   // Steps along the longer axis, the last point left out; the other
@@ -375,7 +475,8 @@ void Canvas::DrawRoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int 
 void Canvas::FillGradient(int left, int top, int width, int height, int direction, Colour first,
                           Colour last) {
   State& s = *state_;
-  if (width < 1 || height < 1 || s.image.empty()) return;
+  if (width < 1 || height < 1 || s.width == 0) return;
+  s.Draw();
   direction = std::clamp(direction, 1, 8);
   Argb from = Opaque(first), to = Opaque(last);
   if (direction >= 5) std::swap(from, to);  // 5 to 8 run the other way
@@ -460,14 +561,14 @@ void Canvas::WriteLine(const std::string& text) {
 int Canvas::WriteX() const { return state_->writeX; }
 int Canvas::WriteY() const { return state_->writeY; }
 
-const Picture& Canvas::Image() const { return state_->image; }
+const Picture& Canvas::Image() const { return state_->Current(); }
 
 Colour Canvas::PixelAt(int x, int y) const {
-  const Picture& p = state_->image;
+  const Picture& p = state_->Current();
   if (x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
   return ColourFromArgb(p.at(x, y));
 }
 
-std::vector<uint8_t> Canvas::GetPictureBytes() const { return EncodeBmp24(state_->image); }
+std::vector<uint8_t> Canvas::GetPictureBytes() const { return EncodeBmp24(state_->Current()); }
 
 }  // namespace tuvexa

@@ -56,9 +56,13 @@ class Canvas {
   Colour BackgroundColour() const;
   void SetBackgroundColour(Colour c);
   // The background picture is drawn at the top left under everything by
-  // Clear(). An empty picture removes it.
+  // Clear(). An empty picture removes it. A picture handed over is kept as
+  // it is, not copied.
   void SetBackgroundPicture(const Picture& picture);
+  void SetBackgroundPicture(Picture&& picture);
   const Picture& BackgroundPicture() const;
+  // Counts the background pictures set so far.
+  uint64_t BackgroundGeneration() const;
 
   // Erases the board to its background and puts the write position at (0, 0).
   void Clear();
@@ -123,7 +127,7 @@ class Canvas {
   int WriteY() const;
 
   // The current image (opaque pixels 0xFFRRGGBB), without a copy: valid until
-  // the board is resized, assigned or destroyed.
+  // the board is drawn on, cleared, resized, assigned or destroyed.
   const Picture& Image() const;
   // 0 outside the board.
   Colour PixelAt(int x, int y) const;

@@ -190,7 +190,7 @@ class PeerWidget : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (!IsOpen(c_)) return;
     QPainter p(this);
     switch (ui::KindOf(c_)) {
@@ -213,7 +213,14 @@ class PeerWidget : public QWidget {
         break;
       }
       case ControlKind::Board:
-        if (const Picture* image = ui::BoardImage(c_)) p.drawImage(0, 0, ImageOf(*image));
+        // A board's pixels are opaque: shown as they are, only the part
+        // that needs painting, never converted as a whole.
+        if (const Picture* image = ui::BoardImage(c_); image && !image->empty()) {
+          const QImage board(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
+                             static_cast<qsizetype>(image->width) * 4, QImage::Format_RGB32);
+          const QRect part = e->rect() & board.rect();
+          if (!part.isEmpty()) p.drawImage(part.topLeft(), board, part);
+        }
         break;
       case ControlKind::Label:
         p.fillRect(rect(), ToQColor(Prop(c_, prop::kLabelBackColour)));
@@ -470,6 +477,10 @@ class QtView : public QObject, public ui::View {
         break;
     }
     if (ui::KindOf(c) == ControlKind::Window && index == prop::kWindowTitle) w->setWindowTitle(Q(Text(c)));
+    if (ui::KindOf(c) == ControlKind::Combo) {
+      LaterList(c);
+      return;
+    }
     ApplyKind(c, w);
     w->update();
   }
@@ -477,9 +488,8 @@ class QtView : public QObject, public ui::View {
   void ContentChanged(Control c) override {
     QWidget* w = Widget(c);
     if (!w) return;
-    if (ui::KindOf(c) == ControlKind::ListView) {
-      listsChanged_.insert(c.id);
-      if (!listTimer_.isActive()) listTimer_.start(listDelayMs_);
+    if (ui::KindOf(c) == ControlKind::ListView || ui::KindOf(c) == ControlKind::Combo) {
+      LaterList(c);
       return;
     }
     if (ui::KindOf(c) == ControlKind::Board) ApplyGeometry(c, w);
@@ -680,7 +690,7 @@ class QtView : public QObject, public ui::View {
   // The widget, showing everything the model holds now.
   QWidget* ShownWidget(Control c) {
     QWidget* w = Widget(c);
-    if (w && listsChanged_.erase(c.id)) UpdateList(c, static_cast<QTreeWidget*>(w));
+    if (w && listsChanged_.erase(c.id)) UpdateListLike(c, w);
     return w;
   }
 
@@ -823,20 +833,10 @@ class QtView : public QObject, public ui::View {
         edit->setFont(ToQFont(ReadControlProperty(c, prop::kEditFont).AsFont()));
         break;
       }
-      case ControlKind::Combo: {
-        auto* combo = static_cast<QComboBox*>(w);
-        QStringList items;
-        for (const std::string& s : ui::ComboItems(c)) items << Q(s);
-        QStringList have;
-        for (int i = 0; i < combo->count(); ++i) have << combo->itemText(i);
-        if (have != items) {
-          combo->clear();
-          combo->addItems(items);
-        }
-        combo->setCurrentIndex(static_cast<int>(Prop(c, prop::kComboCurrent)));
-        combo->setFont(ToQFont(ReadControlProperty(c, prop::kLabelFont).AsFont()));
+      case ControlKind::Combo:
+        listsChanged_.erase(c.id);
+        UpdateCombo(c, static_cast<QComboBox*>(w));
         break;
-      }
       case ControlKind::HScrollBar:
       case ControlKind::VScrollBar: {
         auto* bar = static_cast<QScrollBar*>(w);
@@ -878,22 +878,36 @@ class QtView : public QObject, public ui::View {
     applying_ = false;
   }
 
-  // ---- The report-view list ----
+  // ---- The report-view list and the combo boxes ----
   // The toolkit says only that a list changed. An import fills a list cell by
-  // cell, handling the window's events between rows; updating and painting
-  // the widget after each change would cost the whole table every time. So
-  // the changes of a short while make one update, which compares the widget
-  // with the model and changes only what differs (rows added, cells set,
+  // cell, handling the window's events between rows, and a page drawing fills
+  // a layer list item by item; updating and painting the widget after each
+  // change would cost the whole list every time. So the changes of a short
+  // while make one update, which compares the widget with the model and
+  // changes only what differs (rows or items added or removed, cells set,
   // rows or columns cleared), never rebuilding it. The update comes at once
   // when the widget is asked for (PeerWidget). The wait grows with the cost
   // of an update, so that huge lists stay linear.
+  void LaterList(Control c) {
+    listsChanged_.insert(c.id);
+    if (!listTimer_.isActive()) listTimer_.start(listDelayMs_);
+  }
+
+  void UpdateListLike(Control c, QWidget* w) {
+    if (auto* list = qobject_cast<QTreeWidget*>(w)) {
+      UpdateList(c, list);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      UpdateCombo(c, combo);
+    }
+  }
+
   void UpdateChangedLists() {
     std::set<uint64_t> changed;
     changed.swap(listsChanged_);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (uint64_t id : changed) {
-      if (auto* list = qobject_cast<QTreeWidget*>(Widget(Control{id}))) UpdateList(Control{id}, list);
+      if (QWidget* w = Widget(Control{id})) UpdateListLike(Control{id}, w);
     }
     const int64_t cost = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     listDelayMs_ = static_cast<int>(std::clamp<int64_t>(4 * cost, kListUpdateDelayMs, 250));
@@ -919,6 +933,34 @@ class QtView : public QObject, public ui::View {
       }
       list->addTopLevelItems(added);
     }
+  }
+
+  // The items that differ between the widget and the model, between their
+  // common first and last items, are removed and inserted; the rest stays.
+  void UpdateCombo(Control c, QComboBox* combo) {
+    applying_ = true;
+    const std::vector<std::string> model = ui::ComboItems(c);
+    const int want = static_cast<int>(model.size());
+    const int have = combo->count();
+    int head = 0;
+    while (head < have && head < want && combo->itemText(head) == Q(model[head])) ++head;
+    int tail = 0;
+    while (tail < have - head && tail < want - head &&
+           combo->itemText(have - 1 - tail) == Q(model[want - 1 - tail])) {
+      ++tail;
+    }
+    if (head == 0 && tail == 0) {
+      combo->clear();
+    } else {
+      for (int i = have - tail - 1; i >= head; --i) combo->removeItem(i);
+    }
+    QStringList added;
+    for (int i = head; i < want - tail; ++i) added << Q(model[i]);
+    if (!added.isEmpty()) combo->insertItems(head, added);
+    combo->setCurrentIndex(static_cast<int>(Prop(c, prop::kComboCurrent)));
+    const QFont font = ToQFont(ReadControlProperty(c, prop::kLabelFont).AsFont());
+    if (combo->font() != font) combo->setFont(font);
+    applying_ = false;
   }
 
   // Columns the model keeps keep the width the user dragged them to; new or

@@ -111,6 +111,13 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync) 
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), sync);
 }
 
+bool SyncFileSystemOf(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
 bool FileExists(const std::string& path) { return !path.empty() && IsRegular(path); }
 
 bool DirectoryExists(const std::string& path) {

@@ -30,6 +30,11 @@ enum class Sync { kToDisk, kRenameOnly };
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync = Sync::kToDisk);
 bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync = Sync::kToDisk);
 
+// Waits until everything written to the file system that holds the folder
+// is on the disk: one wait for many files written with Sync::kRenameOnly.
+// False when it cannot be done.
+bool SyncFileSystemOf(const std::string& folder);
+
 // True for an existing regular file.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

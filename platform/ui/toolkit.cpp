@@ -48,6 +48,9 @@ struct ControlRec {
   std::vector<ListColumn> columns;  // report view
   std::vector<std::vector<std::string>> rows;
   std::shared_ptr<Canvas> canvas;  // drawing board
+  // The board's background picture decoded from its picture property (the
+  // canvas's BackgroundGeneration then); another one set since does not count.
+  std::optional<uint64_t> pictureGeneration;
   int64_t nextTick = -1;           // timer: clock time of the next tick, -1 stopped
   bool ticking = false;
   bool pressed = false;  // a left press on it awaits its release
@@ -328,8 +331,12 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
     if (notify) NotifyProperty(r, prop::kMenuItemDisabled);
     return;
   }
-  if (IsPictureProperty(r, index)) v = PropertyValue(value.AsBytes());
+  if (IsPictureProperty(r, index) && !v.IsBytes()) v = PropertyValue(v.AsBytes());
   s.decoded.erase({r->id, index});
+  // The same picture written again is not decoded again: the board is only
+  // cleared to it.
+  const bool samePicture = r->kind == ControlKind::Board && index == prop::kBoardPicture && r->canvas &&
+                           r->pictureGeneration == r->canvas->BackgroundGeneration() && r->props[index] == v;
 
   switch (r->kind) {
     case ControlKind::Board:
@@ -360,10 +367,16 @@ void SetProperty(ControlRec* r, int index, const PropertyValue& value, bool noti
     default:
       break;
   }
-  r->props[index] = v;
+  r->props[index] = std::move(v);
 
   if (r->kind == ControlKind::Board && index == prop::kBoardPicture && r->canvas) {
-    BoardSetPicture(*r->canvas, v.AsBytes());
+    if (samePicture) {
+      BoardClear(*r->canvas);
+    } else {
+      r->pictureGeneration.reset();
+      BoardSetPicture(*r->canvas, r->props[index].BytesHeld());
+      r->pictureGeneration = r->canvas->BackgroundGeneration();
+    }
     s.touchedBoards.insert(r->id);
   }
   if (r->kind == ControlKind::Timer && index == prop::kTimerPeriod) ScheduleTimer(r);

@@ -73,4 +73,10 @@ bool operator==(const PropertyValue& a, const PropertyValue& b) {
   return a.v_ == b.v_;
 }
 
+const Bytes& PropertyValue::BytesHeld() const {
+  static const Bytes kNone;
+  const Bytes* held = std::get_if<Bytes>(&v_);
+  return held ? *held : kNone;
+}
+
 }  // namespace tuvexa

@@ -51,6 +51,8 @@ class PropertyValue {
   std::string AsText() const;
   // Bytes: a text's bytes; numbers give none.
   Bytes AsBytes() const;
+  // The bytes held, without a copy (none for the other forms).
+  const Bytes& BytesHeld() const;
   CanvasFont AsFont() const;
 
   friend bool operator==(const PropertyValue& a, const PropertyValue& b);

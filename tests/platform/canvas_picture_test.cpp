@@ -159,6 +159,63 @@ TEST(CanvasPicture, ResizeKeepsTheDrawingAtTheTopLeft) {
   EXPECT_TRUE(c.GetPictureBytes().empty());
 }
 
+TEST(CanvasPicture, APagePictureOfTheBoardsSizeIsItsImageUntilSomethingIsDrawn) {
+  // The board shows its page picture itself (no pixels of its own) until it
+  // is drawn on; every way of drawing leaves the picture as it was, so that
+  // clearing shows it again.
+  const std::vector<std::string> page = {"rgbk", "kwrg", "bbgg"};
+  struct Drawing {
+    const char* name;
+    void (*draw)(Canvas&);
+    std::vector<std::string> after;
+  };
+  const Drawing drawings[] = {
+      {"line", [](Canvas& c) { c.DrawLine(0, 0, 4, 0); }, {"kkkk", "kwrg", "bbgg"}},
+      {"rectangle", [](Canvas& c) { c.DrawRect(1, 1, 3, 3); }, {"rgbk", "kkkg", "bkkg"}},
+      {"gradient", [](Canvas& c) { c.FillGradient(3, 0, 1, 3, 1, 0xFFFFFF, 0xFFFFFF); }, {"rgbw", "kwrw", "bbgw"}},
+      {"picture", [](Canvas& c) { c.DrawPicture(Sketch({"ww"}), 2, 2); }, {"rgbk", "kwrg", "bbww"}},
+  };
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(d.name);
+    Canvas c(1, 1, 0x808080);
+    c.SetBackgroundPicture(Sketch(page));
+    c.Clear();
+    c.Resize(4, 1);  // width, then height, as the properties are written
+    c.Resize(4, 3);
+    EXPECT_EQ(Map(c), page);
+    EXPECT_EQ(c.Image().pixels.data(), c.BackgroundPicture().pixels.data());
+    const Canvas copy = c;
+    c.SetPenColour(0);
+    c.SetBrushColour(0);
+    d.draw(c);
+    EXPECT_EQ(Map(c), d.after);
+    EXPECT_NE(c.Image().pixels.data(), c.BackgroundPicture().pixels.data());
+    EXPECT_EQ(Map(copy), page);
+    c.Clear();
+    EXPECT_EQ(Map(c), page);
+    d.draw(c);  // drawn again on its own pixels, kept from the first time
+    EXPECT_EQ(Map(c), d.after);
+    c.Resize(5, 3);  // what is drawn stays; the new column is the background
+    EXPECT_EQ(Map(c)[0], d.after[0] + ".");
+  }
+}
+
+TEST(CanvasPicture, ABoardShowingItsPageKeepsItWhenAnotherPictureIsSet) {
+  Canvas c(2, 2, 0x808080);
+  c.SetBackgroundPicture(Sketch({"rg", "bk"}));
+  c.Clear();
+  c.SetBackgroundPicture(Sketch({"ww", "ww"}));
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rg", "bk"}));
+  c.Resize(3, 2);  // not cleared since the new picture: the old image stays
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"rg.", "bk."}));
+  c.Clear();
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"ww.", "ww."}));
+  // A new colour shows where the board grows; what it showed stays.
+  c.SetBackgroundColour(0xFFFFFF);
+  c.Resize(3, 3);
+  EXPECT_EQ(Map(c), (std::vector<std::string>{"ww.", "ww.", "www"}));
+}
+
 TEST(CanvasPicture, BmpBytesDecodeToTheBoard) {
   InitGraphics();  // Qt's picture readers need the application
   Canvas c(5, 3, 0x102030);

@@ -87,6 +87,17 @@ TEST(Files, RenameOnlyWritesTheSameBytes) {
   EXPECT_EQ(*TryReadFileText(path), "new bytes");
 }
 
+TEST(Files, FilesWrittenOnlyRenamedAreWaitedForAtOnce) {
+  test::TempDir dir;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "图" + std::to_string(i) + ".png";
+    ASSERT_TRUE(WriteFileBytes(dir.file(name), std::string_view("abc"), Sync::kRenameOnly));
+  }
+  EXPECT_TRUE(SyncFileSystemOf(dir.str()));
+  EXPECT_FALSE(SyncFileSystemOf(dir.file("没有这个文件夹")));
+  EXPECT_FALSE(SyncFileSystemOf(dir.file("图0.png")));  // a file is no folder
+}
+
 TEST(Files, PathPieces) {
   EXPECT_EQ(LastPathComponent("C:\\图片\\a.b.jpg"), "a.b.jpg");
   EXPECT_EQ(LastPathComponent("/x/y/z.png"), "z.png");

@@ -6,6 +6,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/image/image.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 
@@ -682,6 +683,45 @@ TEST_F(UiModel, BoardPropertiesAreItsCanvas) {
   EXPECT_EQ(canvas.PixelAt(5, 5), 0x00FF00u);  // the fill in the brush colour
   CloseFormWindow(window_);
   BoardCanvas(board).DrawLine(0, 0, 5, 5);  // a closed board: nowhere, no crash
+}
+
+TEST_F(UiModel, ABoardPictureReadsBackItsBytesAndShowsTheLastPictureWritten) {
+  Open();
+  const Control board = C("画板1");
+  const auto png = [](Argb colour) { return EncodePicture(Picture(3, 2, colour), ImageFileType::kPng); };
+  const std::vector<uint8_t> red = png(0xFFFF0000u), blue = png(0xFF0000FFu);
+  const auto shows = [&](Colour colour) {
+    const Canvas& c = BoardCanvas(board);
+    for (int y = 0; y < c.Height(); ++y) {
+      for (int x = 0; x < c.Width(); ++x) {
+        if (c.PixelAt(x, y) != colour) return false;
+      }
+    }
+    return c.Width() == 3 && c.Height() == 2;
+  };
+  WriteControlProperty(board, prop::kBoardPicture, red);
+  SetWidth(board, 3);
+  SetHeight(board, 2);
+  EXPECT_EQ(PictureBytes(board, prop::kBoardPicture), red);
+  EXPECT_TRUE(shows(0x0000FF));
+  // The same bytes again clear what was drawn.
+  BoardCanvas(board).SetPenColour(0x00FF00);
+  BoardCanvas(board).DrawLine(0, 0, 3, 0);
+  WriteControlProperty(board, prop::kBoardPicture, red);
+  EXPECT_TRUE(shows(0x0000FF));
+  // Another picture set on the canvas itself, then the old bytes written
+  // again: the board shows the bytes written.
+  BoardCanvas(board).SetBackgroundPicture(Picture(3, 2, 0xFF00FF00u));
+  BoardCanvas(board).Clear();
+  EXPECT_TRUE(shows(0x00FF00));
+  WriteControlProperty(board, prop::kBoardPicture, red);
+  EXPECT_TRUE(shows(0x0000FF));
+  WriteControlProperty(board, prop::kBoardPicture, blue);
+  EXPECT_EQ(PictureBytes(board, prop::kBoardPicture), blue);
+  EXPECT_TRUE(shows(0xFF0000));
+  WriteControlProperty(board, prop::kBoardPicture, std::vector<uint8_t>{});
+  EXPECT_TRUE(PictureBytes(board, prop::kBoardPicture).empty());
+  EXPECT_TRUE(BoardCanvas(board).BackgroundPicture().empty());
 }
 
 TEST_F(UiModel, BalloonTipsAndHandles) {

@@ -1,0 +1,238 @@
+// Large pages and large templates in the designer, through its own commands
+// on the toolkit's model (no display), each set against its own yardstick
+// measured in the same run:
+//
+// 1. "新建图片" with a 6000 x 4000 JPEG (24 megapixels) and with a 16,384 x
+//    16,384 one: the wall time of the command, less its 500 ms pause, over
+//    the time to decode the same file alone; and the peak memory above the
+//    memory before the command over the page's pixel bytes (4 per pixel).
+// 2. "打开模板" of a package of 16,384 picture layers over the batch
+//    window's load of the same package.
+//
+//   bench_designer_large [--no-huge] [--no-pages] [--no-package]
+//     --no-huge leaves the 16,384 x 16,384 page out, --no-pages both pages,
+//     --no-package the package
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/start.h"
+#include "app/windows.h"
+#include "batch/batch_import.h"
+#include "designer/designer_window.h"
+#include "platform/crypto/rc4.h"
+#include "platform/image/image.h"
+#include "platform/sys/files.h"
+#include "platform/text/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/toolkit.h"
+#include "template/package.h"
+#include "template/template_commands.h"
+
+namespace tuvexa {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+int64_t StatusBytes(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + key.size()) * 1024;
+  }
+  return 0;
+}
+
+// The peak resident memory starts again from what is resident now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Cost {
+  double seconds = 0;
+  int64_t peakAbove = 0;  // bytes above the memory resident before
+};
+
+Cost Measure(const std::function<void()>& work) {
+  ResetPeak();
+  const int64_t before = StatusBytes("VmRSS");
+  const Clock::time_point start = Clock::now();
+  work();
+  Cost c;
+  c.seconds = Seconds(start);
+  c.peakAbove = StatusBytes("VmHWM") - before;
+  return c;
+}
+
+// A photo-like JPEG: smooth colour with fine grain, so that it compresses
+// about as a camera picture does.
+std::string WriteJpeg(const std::string& folder, int width, int height) {
+  const std::string path = folder + "/照片" + std::to_string(width) + "x" + std::to_string(height) + ".jpg";
+  std::vector<uint8_t> bytes;
+  {
+    Picture p(width, height);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+      Argb* row = p.row(y);
+      for (int x = 0; x < width; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t grain = (seed >> 24) & 0x1F;
+        const uint32_t r = ((x * 255 / width) + grain) & 0xFF, g = ((y * 255 / height) + grain) & 0xFF;
+        const uint32_t b = (((x + y) >> 4) + grain) & 0xFF;
+        row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+      }
+    }
+    bytes = EncodePicture(p, ImageFileType::kJpeg);
+  }
+  WriteFileBytes(path, bytes, Sync::kRenameOnly);
+  return path;
+}
+
+// The designer's answers: "是否保存当前设计？" No, and the file dialog the path.
+void AnswerWith(const std::string& path) {
+  SetDialogResponder([path](const DialogRequest& r) {
+    DialogAnswer a;
+    if (r.type == DialogType::MessageBox) {
+      a.button = kAnswerNo;
+    } else {
+      a.confirmed = true;
+      a.path = path;
+    }
+    return a;
+  });
+}
+
+void NewPage(const std::string& folder, int width, int height) {
+  const std::string jpeg = WriteJpeg(folder, width, height);
+  const double pixelBytes = 4.0 * width * height;
+  const auto decodeAlone = [&] {
+    return Measure([&] {
+      const Picture p = LoadPicture(ReadFileBytes(jpeg));
+      if (p.width != width) std::printf("  (the file does not decode!)\n");
+    });
+  };
+  // Decoded once before the command and once after it: the faster counts.
+  Cost decode = decodeAlone();
+  AnswerWith(jpeg);
+  const Cost command = Measure([] {
+    NewPictureCommand();
+    ProcessPendingEvents();
+  });
+  SetDialogResponder({});
+  const Cost again = decodeAlone();
+  if (std::getenv("BENCH_VERBOSE")) std::printf("  decode alone: %.3f s before, %.3f s after\n", decode.seconds, again.seconds);
+  if (again.seconds < decode.seconds) decode.seconds = again.seconds;
+  const double work = command.seconds - 0.5;
+  std::printf("新建图片 %5d x %-5d  decode alone %7.3f s  command %7.3f s (- 0.5 s pause)  time ratio %5.2f  "
+              "peak above idle %7.0f MiB  memory ratio %5.2f\n",
+              width, height, decode.seconds, command.seconds, work / decode.seconds,
+              command.peakAbove / 1048576.0, command.peakAbove / pixelBytes);
+}
+
+// ---- The package of many picture layers ----
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes PackageOf(const std::vector<Bytes>& parts) {
+  Bytes out(kPackageSeparator.begin(), kPackageSeparator.end());
+  for (const Bytes& part : parts) {
+    const Bytes cipher = EncryptRc4(part, kDefaultTemplatePassPhrase);
+    out.insert(out.end(), cipher.begin(), cipher.end());
+    out.insert(out.end(), kPackageSeparator.begin(), kPackageSeparator.end());
+  }
+  return out;
+}
+
+// n picture layers of 40 x 30 on a 968 x 688 front page, with the keys the
+// designer writes.
+std::string WritePackage(const std::string& folder, int n) {
+  std::string config = "[配置]\r\n图片路径=D:\\模板\\前页.jpg\r\n插入图片数量=" + std::to_string(n) + "\r\n";
+  for (int k = 1; k <= n; ++k) {
+    config += "[插入图片" + std::to_string(k) + "]\r\n图片路径=D:\\模板\\照片" + std::to_string(k) +
+              ".png\r\n图片宽度=40\r\n图片高度=30\r\n图片横坐标=" + std::to_string(k * 7 % 900) +
+              "\r\n图片纵坐标=" + std::to_string(k * 13 % 640) + "\r\n";
+  }
+  const std::string gbk = ToGbk(config);
+  Picture front(968, 688, 0xFFE0E8F0u);
+  std::vector<Bytes> parts = {Bytes(gbk.begin(), gbk.end()), EncodePicture(front, ImageFileType::kJpeg), {}};
+  for (int k = 1; k <= n; ++k) {
+    Picture p(40, 30, 0xFF000000u | static_cast<uint32_t>(k * 2654435761u >> 8));
+    parts.push_back(EncodePicture(p, ImageFileType::kPng));
+  }
+  const std::string path = folder + "/大模板.vqd";
+  WriteFileBytes(path, PackageOf(parts), Sync::kRenameOnly);
+  return path;
+}
+
+void OpenPackage(const std::string& folder, int n) {
+  const std::string package = WritePackage(folder, n);
+  const std::string table = folder + "/大模板.xls";  // the batch finds the package by the table's name
+
+  const Control batch = LoadFormWindow(kBatchWindow);
+  ProcessPendingEvents();
+  const Cost load = Measure([&] {
+    if (!LoadTemplateForBatch(batch, table)) std::printf("  (the batch does not load the package!)\n");
+    ProcessPendingEvents();
+  });
+  CloseFormWindow(batch);
+  ProcessPendingEvents();
+
+  AnswerWith(package);
+  const Control designer = OpenDesignerWindow();
+  ProcessPendingEvents();
+  const Cost open = Measure([] {
+    OpenTemplateCommand();
+    ProcessPendingEvents();
+  });
+  SetDialogResponder({});
+  std::printf("%d picture layers  batch load %7.3f s  designer open %7.3f s  ratio %5.2f\n", n, load.seconds,
+              open.seconds, open.seconds / load.seconds);
+  CloseFormWindow(designer);
+  ProcessPendingEvents();
+}
+
+}  // namespace
+}  // namespace tuvexa
+
+int main(int argc, char** argv) {
+  using namespace tuvexa;
+  bool huge = true, pages = true, package = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-huge") == 0) huge = false;
+    if (std::strcmp(argv[i], "--no-pages") == 0) pages = false;
+    if (std::strcmp(argv[i], "--no-package") == 0) package = false;
+  }
+  const std::string folder = MakeTemporaryFolder("bench-designer-");
+  SetRunDirectory(folder + "/run");
+  MakeDirectory(folder + "/run");
+  StartModelToolkit();
+  InitProgramGlobals();
+  RegisterWindowHandlers();
+  if (pages) {
+    const Control designer = OpenDesignerWindow();
+    ProcessPendingEvents();
+    std::printf("time ratio: (command - pause) / decode, target 2 or less; memory ratio: peak above idle / "
+                "pixel bytes, target 2 or less\n");
+    NewPage(folder, 6000, 4000);
+    if (huge) NewPage(folder, 16384, 16384);
+    CloseFormWindow(designer);
+    ProcessPendingEvents();
+  }
+  if (package) {
+    std::printf("designer open over batch load, target 3 or less\n");
+    OpenPackage(folder, kMaxPictureLayers);
+  }
+  ClearHandlers();
+  FreeProgramGlobals();
+  std::filesystem::remove_all(folder);
+  return 0;
+}
