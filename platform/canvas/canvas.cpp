@@ -299,10 +299,10 @@ void Canvas::Resize(int width, int height) {
 
 Colour Canvas::BackgroundColour() const { return state_->background; }
 void Canvas::SetBackgroundColour(Colour c) { state_->background = c & 0xFFFFFFu; }
-void Canvas::SetBackgroundPicture(const Picture& picture) {
-  state_->backgroundPicture = picture;
+void Canvas::SetBackgroundPicture(Picture picture) {
   state_->backgroundOpaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
                                          [](Argb p) { return (p >> 24) == 0xFF; });
+  state_->backgroundPicture = std::move(picture);
 }
 const Picture& Canvas::BackgroundPicture() const { return state_->backgroundPicture; }
 

@@ -56,8 +56,9 @@ class Canvas {
   Colour BackgroundColour() const;
   void SetBackgroundColour(Colour c);
   // The background picture is drawn at the top left under everything by
-  // Clear(). An empty picture removes it.
-  void SetBackgroundPicture(const Picture& picture);
+  // Clear(). An empty picture removes it. A picture handed over with
+  // std::move is kept as it is, without a copy of its pixels.
+  void SetBackgroundPicture(Picture picture);
   const Picture& BackgroundPicture() const;
 
   // Erases the board to its background and puts the write position at (0, 0).
