@@ -5,6 +5,8 @@
 #include <map>
 #include <new>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "batch/output_name.h"
 #include "batch/picture_library.h"
@@ -36,7 +38,7 @@ int PictureSide(double value) {
 
 Picture LoadPagePicture(const IniDocument& document, std::string_view section) {
   const std::string& path = document.Value(section, kPicturePathKey);
-  return path.empty() ? Picture() : LoadPicture(ReadFileBytes(path));
+  return path.empty() ? Picture() : LoadPicture(ReadPictureFile(path));
 }
 
 // One run: its boards, names and counters.
@@ -51,11 +53,13 @@ class BatchRun {
         format_(FindImageFormat(job.formatCode)),
         namer_(job.usedNames, format_ ? format_->extension : ""),
         layout_(template_.hasBackPage ? job.layout : std::nullopt) {
-    // The page boards keep their picture as background; clearing one starts a page.
+    // The page boards keep their picture as background; clearing one starts a
+    // page. The pictures move into the boards: a page of the largest size is
+    // held twice (background and page), not three times.
     front_.Resize(template_.front.width, template_.front.height);
-    front_.SetBackgroundPicture(template_.front);
+    front_.SetBackgroundPicture(std::move(template_.front));
     back_.Resize(template_.back.width, template_.back.height);
-    back_.SetBackgroundPicture(template_.back);
+    back_.SetBackgroundPicture(std::move(template_.back));
     if (layout_) sheet_.Resize(PictureSide(layout_->width), PictureSide(layout_->height));
   }
 
@@ -126,9 +130,13 @@ class BatchRun {
         case BatchTemplate::Step::kQr:
           RenderQrLayer(*page, s, GetLayerCell(table, s, r));
           break;
-        case BatchTemplate::Step::kText:
-          RenderTextLayer(*page, s, GetLayerCell(table, s, r));
+        case BatchTemplate::Step::kText: {
+          // An empty cell draws nothing: a template of many text layers
+          // without cells costs nothing for them.
+          const std::string& cell = GetLayerCell(table, s, r);
+          if (!cell.empty()) RenderTextLayer(*page, s, cell);
           break;
+        }
       }
     }
     FinishRowCopy(*page);
@@ -195,7 +203,7 @@ class BatchRun {
     auto it = rowPictures_.find(number);
     if (it == rowPictures_.end()) {
       const std::string path = library_.Find(pictureKeyCell_, number);
-      it = rowPictures_.emplace(number, path.empty() ? Picture() : LoadPicture(ReadFileBytes(path))).first;
+      it = rowPictures_.emplace(number, path.empty() ? Picture() : LoadPicture(ReadPictureFile(path))).first;
     }
     return it->second;
   }
@@ -203,7 +211,7 @@ class BatchRun {
   const BatchJob& job_;
   BatchReporter& reporter_;
   BatchRunControl& control_;
-  const BatchTemplate template_;
+  BatchTemplate template_;  // its pictures are the boards' from the start
   PictureLibrary library_;
   const ImageFormat* format_;
   OutputNamer namer_;
@@ -220,6 +228,9 @@ class BatchRun {
 
 BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector<TitleColumn>& titleColumns) {
   const IniDocument document = IniDocument::Load(configPath);
+  // A layer's column by its whole name: the first entry of the name counts.
+  std::unordered_map<std::string_view, int> columns;
+  for (const TitleColumn& entry : titleColumns) columns.try_emplace(entry.sectionName, entry.column);
   BatchTemplate t;
   t.front = LoadPagePicture(document, kConfigSection);
   t.hasBackPage = !document.Value(kBackPageSection, kPicturePathKey).empty();
@@ -247,12 +258,7 @@ BatchTemplate LoadBatchTemplate(const std::string& configPath, const std::vector
       } else {
         s.layer = ReadTextLayer(document, name);
       }
-      for (const TitleColumn& entry : titleColumns) {
-        if (entry.sectionName == name) {
-          s.column = entry.column - 1;
-          break;
-        }
-      }
+      if (const auto it = columns.find(name); it != columns.end()) s.column = it->second - 1;
     }
     t.sections.push_back(std::move(s));
   }

@@ -65,7 +65,7 @@ LayoutPage ReadPage(const IniDocument& config, std::string_view section) {
   const std::string& path = config.Value(section, kPicturePathKey);
   LayoutPage page;
   if (path.empty()) return page;
-  page.file = ReadFileBytes(path);
+  page.file = ReadPictureFile(path);
   page.picture = LoadPicture(page.file);
   return page;
 }

@@ -64,6 +64,16 @@ int32_t SavePictureAs(const Picture& picture, int32_t format, const std::string&
                       std::vector<uint8_t>* encoded, bool flatten) {
   const ImageFormat* entry = FindImageFormat(format);
   if (!entry || picture.empty()) return 0;
+  // Written as it is encoded when no one asks for the bytes: the file's
+  // bytes are not held beside the page.
+  if (!encoded && !IsBlank(path) && !(flatten && HasTransparency(picture))) {
+    return WriteFileFrom(
+               CompleteImagePath(path, entry->extension),
+               [&](const FilePieceWriter& put) { return EncodePictureTo(picture, entry->type, put); },
+               Sync::kRenameOnly)
+               ? 1
+               : 0;
+  }
   std::vector<uint8_t> bytes;
   if (flatten && HasTransparency(picture)) {
     try {

@@ -67,7 +67,12 @@ void InsertChosenPicture(Control window) {
     ForgetChosenPicture(window);
     return refuse("图片路径「" + file + "」的首尾有空格或引号，或含有换行，模板无法记下这个路径，请换一个文件。");
   }
-  const Bytes bytes = ReadFileBytes(file);
+  bool tooLarge = false;
+  const Bytes bytes = ReadPictureFile(file, &tooLarge);
+  if (tooLarge) {
+    ForgetChosenPicture(window);
+    return refuse("图片「" + file + "」" + PictureFileTooLargeText() + "，图片没有插入。");
+  }
   const Picture picture = LoadPicture(bytes);
   if (picture.empty()) {
     ForgetChosenPicture(window);
@@ -110,7 +115,7 @@ void ChooseLayerPicture(const EventArgs& e) {
     // Setting the texts sizes the box and the preview (their TextChanged).
     SetText(C(window, d::kPictureWidthEdit), ToText(size.width));
     SetText(C(window, d::kPictureHeightEdit), ToText(size.height));
-    WriteControlProperty(C(window, d::kPicturePreview), prop::kPictureBoxPicture, ReadFileBytes(file));
+    WriteControlProperty(C(window, d::kPicturePreview), prop::kPictureBoxPicture, ReadPictureFile(file));
     SetTimerPeriod(C(window, d::kPictureFollowTimer), kFollowPeriodMs);
   }
 }

@@ -127,7 +127,7 @@ void DrawPictureLayer(Canvas& board, const PictureLayer& layer, const Picture& p
 void DrawPictureLayer(Canvas& board, const IniDocument& document, std::string_view section) {
   const PictureLayer layer = ReadPictureLayer(document, section);
   if (layer.path.empty() || layer.width < 1 || layer.height < 1) return;
-  DrawPictureLayer(board, layer, LoadPicture(ReadFileBytes(layer.path)));
+  DrawPictureLayer(board, layer, LoadPicture(ReadPictureFile(layer.path)));
 }
 
 void DrawPictureLayer(Canvas& board, const std::string& file, std::string_view section) {

@@ -147,7 +147,9 @@ class PackageWriter {
   std::optional<std::string> AddPicture(const std::string& path, const std::string& label,
                                         int64_t* pixels = nullptr) {
     const std::string named = label + "「" + path + "」";
-    const std::optional<Bytes> bytes = TryReadFileBytes(path);
+    bool tooLarge = false;
+    const std::optional<Bytes> bytes = TryReadFileBytesUpTo(path, kMaxPictureFileBytes, &tooLarge);
+    if (tooLarge) return named + PictureFileTooLargeText() + "，模板没有保存。";
     if (!bytes || bytes->empty()) return named + "无法读取，模板没有保存。";
     if (auto e = Add(*bytes, named)) return e;
     const PictureSize size = ReadPictureSize(*bytes);

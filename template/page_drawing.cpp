@@ -114,7 +114,7 @@ class PageDrawing {
   void ShowPicture(const std::string& path, bool sizeFirst) {
     const PictureSize size = GetImageFileSize(path);
     if (sizeFirst) Resize(size);
-    WriteControlProperty(board_, prop::kBoardPicture, ReadFileBytes(path));
+    WriteControlProperty(board_, prop::kBoardPicture, ReadPictureFile(path));
     if (!sizeFirst) Resize(size);
   }
 

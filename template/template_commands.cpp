@@ -89,7 +89,7 @@ class Designer {
   void SetCanvasToPicture(const std::string& path) const {
     const Control board = Board();
     SetVisible(board, true);
-    WriteControlProperty(board, prop::kBoardPicture, ReadFileBytes(path));
+    WriteControlProperty(board, prop::kBoardPicture, ReadPictureFile(path));
     const PictureSize size = GetImageFileSize(path);
     SetWidth(board, size.width);
     SetHeight(board, size.height);
@@ -341,7 +341,7 @@ void InsertBackPage(const Designer& designer) {
   const PictureSize size = GetImageFileSize(back);
   SetWidth(board, size.width);
   SetHeight(board, size.height);
-  WriteControlProperty(board, prop::kBoardPicture, ReadFileBytes(back));
+  WriteControlProperty(board, prop::kBoardPicture, ReadPictureFile(back));
   if (designer.IsEnabled(d::kDesignFrontPageItem)) {
     DrawBackPageDesign();
   } else {

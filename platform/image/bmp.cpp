@@ -1,5 +1,6 @@
 #include "platform/image/bmp.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -16,38 +17,73 @@ void Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp24(const Picture& picture) {
-  if (picture.empty()) return {};
-  const std::size_t w = static_cast<std::size_t>(picture.width);
-  const std::size_t h = static_cast<std::size_t>(picture.height);
-  const std::size_t stride = (w * 3 + 3) & ~std::size_t{3};
-  const std::size_t imageSize = stride * h;
-  const std::size_t headerSize = 14 + 40;
-  std::vector<uint8_t> out(headerSize + imageSize, 0);
+namespace {
+
+constexpr std::size_t kBmp24HeaderSize = 14 + 40;
+
+std::size_t Bmp24Stride(const Picture& picture) {
+  return (static_cast<std::size_t>(picture.width) * 3 + 3) & ~std::size_t{3};
+}
+
+// The file and info headers of a 24-bit BMP of the picture.
+void PutBmp24Header(const Picture& picture, std::vector<uint8_t>& out) {
+  const std::size_t imageSize = Bmp24Stride(picture) * static_cast<std::size_t>(picture.height);
   out[0] = 'B';
   out[1] = 'M';
-  Put32(out, 2, static_cast<uint32_t>(headerSize + imageSize));
-  Put32(out, 10, static_cast<uint32_t>(headerSize));
+  Put32(out, 2, static_cast<uint32_t>(kBmp24HeaderSize + imageSize));
+  Put32(out, 10, static_cast<uint32_t>(kBmp24HeaderSize));
   Put32(out, 14, 40);
-  Put32(out, 18, static_cast<uint32_t>(w));
-  Put32(out, 22, static_cast<uint32_t>(h));
+  Put32(out, 18, static_cast<uint32_t>(picture.width));
+  Put32(out, 22, static_cast<uint32_t>(picture.height));
   Put16(out, 26, 1);
   Put16(out, 28, 24);
   Put32(out, 30, 0);  // BI_RGB
   Put32(out, 34, static_cast<uint32_t>(imageSize));
   Put32(out, 38, 3780);  // 96 DPI in pixels per metre
   Put32(out, 42, 3780);
+}
+
+// Row y of the picture as a BMP row (blue, green, red; the padding stays as it is).
+void PutBmp24Row(const Picture& picture, int y, uint8_t* row) {
+  const Argb* src = picture.row(y);
+  for (int x = 0; x < picture.width; ++x) {
+    const Argb p = src[x];
+    row[3 * x] = static_cast<uint8_t>(p);
+    row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+    row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp24(const Picture& picture) {
+  if (picture.empty()) return {};
+  const std::size_t stride = Bmp24Stride(picture);
+  const std::size_t h = static_cast<std::size_t>(picture.height);
+  std::vector<uint8_t> out(kBmp24HeaderSize + stride * h, 0);
+  PutBmp24Header(picture, out);
   for (std::size_t y = 0; y < h; ++y) {
-    uint8_t* row = out.data() + headerSize + (h - 1 - y) * stride;
-    const Argb* src = picture.pixels.data() + y * w;
-    for (std::size_t x = 0; x < w; ++x) {
-      const Argb p = src[x];
-      row[3 * x] = static_cast<uint8_t>(p);
-      row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-      row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
-    }
+    PutBmp24Row(picture, static_cast<int>(y), out.data() + kBmp24HeaderSize + (h - 1 - y) * stride);
   }
   return out;
+}
+
+bool WriteBmp24(const Picture& picture, const std::function<bool(std::span<const uint8_t>)>& put) {
+  if (picture.empty()) return false;
+  std::vector<uint8_t> header(kBmp24HeaderSize, 0);
+  PutBmp24Header(picture, header);
+  if (!put(header)) return false;
+  // The rows go bottom up, about a megabyte at a time.
+  const std::size_t stride = Bmp24Stride(picture);
+  const int rowsAtOnce = static_cast<int>(std::max<std::size_t>(1, (std::size_t{1} << 20) / stride));
+  std::vector<uint8_t> piece(stride * static_cast<std::size_t>(rowsAtOnce), 0);
+  for (int y = picture.height - 1; y >= 0;) {
+    const int n = std::min(rowsAtOnce, y + 1);
+    for (int i = 0; i < n; ++i) PutBmp24Row(picture, y - i, piece.data() + static_cast<std::size_t>(i) * stride);
+    if (!put(std::span<const uint8_t>(piece.data(), stride * static_cast<std::size_t>(n)))) return false;
+    y -= n;
+  }
+  return true;
 }
 
 namespace image {

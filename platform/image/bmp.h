@@ -4,6 +4,7 @@
 // and of the device-independent bitmaps inside icons.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -16,6 +17,10 @@ namespace tuvexa {
 // The bytes of a 24-bit bottom-up BMP file (BITMAPINFOHEADER, rows padded to
 // 4 bytes, 96 DPI). Alpha is dropped. An empty picture gives an empty vector.
 std::vector<uint8_t> EncodeBmp24(const Picture& picture);
+// The same file handed to put piece by piece (a megabyte of rows at a time),
+// so that its bytes are never all held at once; false when put refuses a
+// piece or the picture is empty.
+bool WriteBmp24(const Picture& picture, const std::function<bool(std::span<const uint8_t>)>& put);
 
 namespace image {
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -17,6 +18,7 @@
 #include "platform/image/jpeg.h"
 #include "platform/image/png.h"
 #include "platform/image/tiff.h"
+#include "platform/sys/files.h"
 
 namespace tuvexa {
 
@@ -45,7 +47,11 @@ class FileSource final : public image::ByteSource {
 
   bool ok() const { return fd_ >= 0; }
   uint64_t Size() const override { return size_; }
+  // Nothing past the largest picture file is read: a file under /proc, whose
+  // size is 0 by stat, may go on without end.
   size_t ReadAt(uint64_t offset, uint8_t* out, size_t n) const override {
+    if (offset >= kMaxPictureFileBytes) return 0;
+    n = static_cast<size_t>(std::min<uint64_t>(n, kMaxPictureFileBytes - offset));
     size_t done = 0;
     while (fd_ >= 0 && done < n) {
       const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
@@ -138,6 +144,22 @@ Picture LoadPicture(std::span<const uint8_t> bytes) {
   return {};
 }
 
+std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge) {
+  bool large = false;
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    bytes = TryReadFileBytesUpTo(path, kMaxPictureFileBytes, &large);
+  } catch (const std::bad_alloc&) {
+    bytes.reset();
+  }
+  if (tooLarge) *tooLarge = large;
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
+}
+
+std::string PictureFileTooLargeText() {
+  return "超过 " + std::to_string(kMaxPictureFileBytes >> 20) + " MB，太大";
+}
+
 PictureSize GetImageFileSize(const std::string& path) {
   const FileSource source(path);
   if (!source.ok()) return {};
@@ -156,6 +178,19 @@ bool PictureTooLarge(PictureSize stated) {
 
 int GetImageFileWidth(const std::string& path) { return GetImageFileSize(path).width; }
 int GetImageFileHeight(const std::string& path) { return GetImageFileSize(path).height; }
+
+bool EncodePictureTo(const Picture& picture, ImageFileType type,
+                     const std::function<bool(std::span<const uint8_t>)>& put) {
+  if (type == ImageFileType::kBmp) {
+    try {
+      return WriteBmp24(picture, put);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  const std::vector<uint8_t> bytes = EncodePicture(picture, type);
+  return !bytes.empty() && put(bytes);
+}
 
 std::vector<uint8_t> EncodePicture(const Picture& picture, ImageFileType type) {
   try {

@@ -4,6 +4,7 @@
 // thread at the same time; none keeps state between calls.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,20 @@ ImageFileType SniffImageType(std::span<const uint8_t> head);
 // one of more than kMaxPictureSide pixels a side or kMaxPicturePixels in all
 // (refused before anything is allocated for it).
 Picture LoadPicture(std::span<const uint8_t> bytes);
+
+// The most bytes a picture file may have: four bytes a pixel for the largest
+// picture (1 GiB, what an uncompressed 32-bit BMP of kMaxPicturePixels takes)
+// and 64 MiB more for its headers, palette, colour profile and metadata.
+inline constexpr uint64_t kMaxPictureFileBytes = 4 * static_cast<uint64_t>(kMaxPicturePixels) + (uint64_t{64} << 20);
+
+// The bytes of the picture file at path, read to kMaxPictureFileBytes at
+// most. Empty when the file cannot be read or is not a regular file, and
+// when it holds more than the bound (reading stops there): then *tooLarge is
+// set when given.
+std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge = nullptr);
+
+// The words that tell a user a picture file is too large, to follow its name.
+std::string PictureFileTooLargeText();
 
 // The pixel size of a picture file, read from its header only (the rest of
 // the file is not read, so a file cut short after its header still has a
@@ -44,5 +59,11 @@ int GetImageFileHeight(const std::string& path);
 // the encoders in bmp.h, jpeg.h, png.h, gif.h and tiff.h). Alpha is dropped.
 // Empty for an empty picture, for kIco and kUnknown, and on failure.
 std::vector<uint8_t> EncodePicture(const Picture& picture, ImageFileType type);
+// The same bytes handed to put: a BMP piece by piece as its rows are made,
+// so that a page's pixels are not held a second time as a file; the other
+// types whole (they are compressed). False when encoding fails or put
+// refuses a piece.
+bool EncodePictureTo(const Picture& picture, ImageFileType type,
+                     const std::function<bool(std::span<const uint8_t>)>& put);
 
 }  // namespace tuvexa

@@ -49,9 +49,21 @@ void InitErrors(ErrorManager* err) {
   err->pub.emit_message = OnMessage;
 }
 
+// Real files have at most a few dozen scans. Each scan walks the whole
+// picture again however few bytes it holds, so a file of thousands of tiny
+// scans would decode for minutes: past this many it is refused as damaged.
+constexpr int kMaxJpegScans = 1000;
+
+// libjpeg calls this while it reads the picture's data, many times a scan.
+void OnProgress(j_common_ptr common) {
+  const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number > kMaxJpegScans) OnError(common);
+}
+
 struct DecodeState {
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
+  jpeg_progress_mgr progress{};
   bool created = false;
 };
 
@@ -60,6 +72,8 @@ bool ReadHeader(DecodeState* s, const uint8_t* data, size_t size) {
   s->cinfo.err = &s->err.pub;
   s->created = true;  // destroying a zeroed struct is harmless
   jpeg_create_decompress(&s->cinfo);
+  s->progress.progress_monitor = OnProgress;
+  s->cinfo.progress = &s->progress;
   jpeg_mem_src(&s->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&s->cinfo, TRUE);
   return true;

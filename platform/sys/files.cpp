@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 
 namespace tuvexa {
@@ -74,6 +76,56 @@ std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path, uint64_t maxBytes,
+                                                         bool* tooLarge) {
+  *tooLarge = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto stated = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+  if (stated > maxBytes) {
+    *tooLarge = true;
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(stated));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got < bytes.size()) {  // shorter than stat said: cut while it was read
+    bytes.resize(got);
+    return bytes;
+  }
+  // Anything past the size stat gives comes from a file that is being
+  // written, or from one whose size stat does not know (under /proc, many
+  // say 0 and never end). It is read to the bound, not kept, and the file is
+  // refused: too large past the bound.
+  uint64_t total = got;
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    total += static_cast<uint64_t>(n);
+    if (total > maxBytes) {
+      *tooLarge = true;
+      return std::nullopt;
+    }
+  }
+  if (total > got) return std::nullopt;
+  return bytes;
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   auto bytes = TryReadFileBytes(path);
   return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
@@ -86,6 +138,11 @@ std::optional<std::string> TryReadFileText(const std::string& path) {
 }
 
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync) {
+  return WriteFileFrom(path, [bytes](const FilePieceWriter& put) { return put(bytes); }, sync);
+}
+
+bool WriteFileFrom(const std::string& path, const std::function<bool(const FilePieceWriter&)>& produce,
+                   Sync sync) {
   if (path.empty()) return false;
   // The path is a file of this system: only "/" separates its folders (the
   // path pieces below also split stored Windows paths at "\").
@@ -99,7 +156,20 @@ bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Syn
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  bool ok = WriteAllFd(fd, bytes.data(), bytes.size()) && (sync == Sync::kRenameOnly || ::fsync(fd) == 0);
+  bool written = true;
+  const FilePieceWriter put = [fd, &written](std::span<const uint8_t> piece) {
+    written = written && WriteAllFd(fd, piece.data(), piece.size());
+    return written;
+  };
+  bool ok = false;
+  try {
+    ok = produce(put) && written;
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ok = ok && (sync == Sync::kRenameOnly || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

@@ -2,6 +2,7 @@
 // Files and the program's two folders. Paths are UTF-8 and use "/".
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,13 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // The same, telling an unreadable file (nullopt) from an empty one.
 std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path);
 std::optional<std::string> TryReadFileText(const std::string& path);
+// The same, reading no more than maxBytes: a file longer than that (or one
+// that never ends, like many under /proc, whose size is 0 by stat) is read
+// to maxBytes + 1 bytes at most and gives nullopt with *tooLarge set. Only
+// the size stat gives is kept: a file that goes on past it (one being
+// written, or one whose size stat does not know) gives nullopt.
+std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path, uint64_t maxBytes,
+                                                         bool* tooLarge);
 
 // Whether a write waits until the bytes are on the disk before the rename.
 // Documents (templates, packages, settings) do; a batch's output pictures,
@@ -29,6 +37,13 @@ enum class Sync { kToDisk, kRenameOnly };
 // then unchanged and no temporary file is left).
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync = Sync::kToDisk);
 bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync = Sync::kToDisk);
+// The same for bytes made piece by piece, so that they are never all held at
+// once: produce is called with a function that appends a piece to the file
+// (false once a write has failed) and returns whether it made every piece.
+// The file stands only when it did and every piece was written.
+using FilePieceWriter = std::function<bool(std::span<const uint8_t>)>;
+bool WriteFileFrom(const std::string& path, const std::function<bool(const FilePieceWriter&)>& produce,
+                   Sync sync = Sync::kToDisk);
 
 // Waits until everything written to the file system that holds the folder
 // is on the disk: one wait for many files written with Sync::kRenameOnly.
