@@ -78,8 +78,7 @@ std::shared_ptr<ImportedTable> Table(const std::vector<std::string>& titles, int
     // The first three columns filled, as a sheet of the three layers has them.
     std::vector<std::string> cells(titles.size());
     for (size_t i = 0; i < cells.size() && i < 3; ++i) cells[i] = "客户" + ToText(r);
-    table->rows.push_back(std::move(cells));
-    table->sheetRows.push_back(r + 1);
+    table->AddRow(r + 1, cells);
   }
   return table;
 }

@@ -52,8 +52,8 @@ TEST(BatchTemplateOnce, ATemplateChangedDuringARunChangesNoLaterPage) {
 
   auto table = std::make_shared<ImportedTable>();
   table->titles = {"姓名"};
-  table->rows = {{"同名"}, {"同名"}};
-  table->sheetRows = {2, 3};
+  table->AddRow(2, {"同名"});
+  table->AddRow(3, {"同名"});
   BatchJob job;
   job.table = table;
   job.titleColumns = TitleColumnsOf(table->titles);
