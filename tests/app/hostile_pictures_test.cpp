@@ -16,7 +16,6 @@
 #include "app/designer_names.h"
 #include "designer/designer_tools.h"
 #include "platform/canvas/canvas.h"
-#include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
@@ -27,6 +26,7 @@
 #include "template/template_commands.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tests/template/package_test_util.h"
 
 namespace tuvexa {
 namespace {
@@ -94,28 +94,12 @@ Bytes ManyScanJpeg(int side, int acScans) {
   return j;
 }
 
-Bytes Gbk(const std::string& utf8) {
-  const std::string gbk = ToGbk(utf8);
-  return Bytes(gbk.begin(), gbk.end());
-}
-
-// A package of plain parts laid out as the writer lays them out.
-Bytes PackageOf(const std::vector<Bytes>& parts) {
-  Bytes out(kPackageSeparator.begin(), kPackageSeparator.end());
-  for (const Bytes& part : parts) {
-    const Bytes cipher = EncryptRc4(part, kDefaultTemplatePassPhrase);
-    out.insert(out.end(), cipher.begin(), cipher.end());
-    out.insert(out.end(), kPackageSeparator.begin(), kPackageSeparator.end());
-  }
-  return out;
-}
-
 Bytes SmallBmp() { return EncodePicture(Picture(7, 5, 0xFF336699u), ImageFileType::kBmp); }
 
 // A two-page template whose back page is the JPEG given.
 Bytes TemplateWithBack(const Bytes& back) {
-  const Bytes config = Gbk("[配置]\r\n图片路径=a.bmp\r\n[姓名]\r\n文字内容=姓名\r\n[后页图片]\r\n图片路径=b.jpg\r\n");
-  return PackageOf({config, SmallBmp(), back});
+  const Bytes config = test::TextBytes("[配置]\r\n图片路径=a.bmp\r\n[姓名]\r\n文字内容=姓名\r\n[后页图片]\r\n图片路径=b.jpg\r\n");
+  return test::PackageOf({config, SmallBmp(), back});
 }
 
 // ---- The children -------------------------------------------------------------------------
