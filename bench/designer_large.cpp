@@ -13,6 +13,7 @@
 //     --no-huge leaves the 16,384 x 16,384 page out, --no-pages both pages,
 //     --no-package the package
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -168,36 +169,55 @@ std::string WritePackage(const std::string& folder, int n) {
     Picture p(40, 30, 0xFF000000u | static_cast<uint32_t>(k * 2654435761u >> 8));
     parts.push_back(EncodePicture(p, ImageFileType::kPng));
   }
+  // A package someone opens was saved some time ago: it is on the disk, and
+  // the file system has nothing of ours left to write when the timing starts.
   const std::string path = folder + "/大模板.vqd";
-  WriteFileBytes(path, PackageOf(parts), Sync::kRenameOnly);
+  WriteFileBytes(path, PackageOf(parts), Sync::kToDisk);
+  SyncFileSystemOf(folder);
   return path;
 }
 
+// Each side three times, the best of each: the disk and the machine's other
+// work make single runs vary. The designer opens into a fresh run directory
+// each time, as in a new session, and nothing either side wrote is left for
+// the next timing to wait for.
 void OpenPackage(const std::string& folder, int n) {
   const std::string package = WritePackage(folder, n);
   const std::string table = folder + "/大模板.xls";  // the batch finds the package by the table's name
+  constexpr int kRounds = 3;
 
-  const Control batch = LoadFormWindow(kBatchWindow);
-  ProcessPendingEvents();
-  const Cost load = Measure([&] {
-    if (!LoadTemplateForBatch(batch, table)) std::printf("  (the batch does not load the package!)\n");
+  double load = 1e30, open = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    const Control batch = LoadFormWindow(kBatchWindow);
     ProcessPendingEvents();
-  });
-  CloseFormWindow(batch);
-  ProcessPendingEvents();
-
-  AnswerWith(package);
-  const Control designer = OpenDesignerWindow();
-  ProcessPendingEvents();
-  const Cost open = Measure([] {
-    OpenTemplateCommand();
+    SyncFileSystemOf(folder);
+    const Cost cost = Measure([&] {
+      if (!LoadTemplateForBatch(batch, table)) std::printf("  (the batch does not load the package!)\n");
+      ProcessPendingEvents();
+    });
+    load = std::min(load, cost.seconds);
+    CloseFormWindow(batch);
     ProcessPendingEvents();
-  });
-  SetDialogResponder({});
-  std::printf("%d picture layers  batch load %7.3f s  designer open %7.3f s  ratio %5.2f\n", n, load.seconds,
-              open.seconds, open.seconds / load.seconds);
-  CloseFormWindow(designer);
-  ProcessPendingEvents();
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string run = folder + "/run-open" + std::to_string(round);
+    MakeDirectory(run);
+    SetRunDirectory(run);
+    AnswerWith(package);
+    const Control designer = OpenDesignerWindow();
+    ProcessPendingEvents();
+    SyncFileSystemOf(folder);
+    const Cost cost = Measure([] {
+      OpenTemplateCommand();
+      ProcessPendingEvents();
+    });
+    open = std::min(open, cost.seconds);
+    SetDialogResponder({});
+    CloseFormWindow(designer);
+    ProcessPendingEvents();
+  }
+  std::printf("%d picture layers  batch load %7.3f s  designer open %7.3f s  ratio %5.2f  (best of %d)\n", n,
+              load, open, open / load, kRounds);
 }
 
 }  // namespace

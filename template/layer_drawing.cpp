@@ -24,10 +24,9 @@ constexpr Colour kWhite = 0xFFFFFF;
 
 class SectionReader {
  public:
-  SectionReader(const IniDocument& document, std::string_view section)
-      : document_(document), section_(section) {}
+  SectionReader(const IniDocument& document, std::string_view section) : keys_(document.Section(section)) {}
 
-  const std::string& Text(std::string_view key) const { return document_.Value(section_, key); }
+  const std::string& Text(std::string_view key) const { return keys_.Value(key); }
   bool Flag(std::string_view key) const { return Text(key) == "1"; }
   double Number(std::string_view key) const { return ToNumber(Text(key)); }
   int Integer(std::string_view key) const { return TruncToInt32(Number(key)); }
@@ -46,8 +45,7 @@ class SectionReader {
   }
 
  private:
-  const IniDocument& document_;
-  std::string_view section_;
+  IniDocument::SectionValues keys_;
 };
 
 // The left edge of a text centred across the board.

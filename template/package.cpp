@@ -1,17 +1,22 @@
 #include "template/package.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <future>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/sys/files.h"
+#include "platform/sys/parallel.h"
 #include "platform/text/text.h"
 #include "template/ini_helpers.h"
+#include "template/picture_decoding.h"
 #include "template/working_template.h"
 
 namespace tuvexa {
@@ -184,6 +189,17 @@ size_t ExtensionDot(std::string_view path, bool windowsToo) {
   return dot != std::string_view::npos && dot >= start ? dot : std::string_view::npos;
 }
 
+// Runs work on a thread of its own; on the thread that asks for its result
+// when no thread can be started.
+template <typename T, typename Work>
+std::future<T> InBackground(Work work) {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, work);
+  }
+}
+
 bool WriteOrFail(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
   if (WriteFileBytes(path, bytes)) return true;
   error = "无法写入文件「" + path + "」。";
@@ -343,29 +359,57 @@ PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> byte
     return Result::Failure("模板中" + PictureLayerLabel(static_cast<int>(i) + 1) +
                            PictureFault(contents.pictures[i]) + "。");
   };
+  const size_t n = contents.pictures.size();
+  std::vector<uint64_t> decodedBytes(n, 0);
   int64_t pixels = 0;
-  for (size_t i = 0; i < contents.pictures.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (!checked(i)) continue;
     const PictureSize size = ReadPictureSize(contents.pictures[i]);
     if (size.width <= 0 || size.height <= 0) return damaged(i);
     pixels += int64_t{size.width} * size.height;
+    decodedBytes[i] = DecodedBytes(size);
   }
   if (pixels > kMaxPicturePixelsInPackage) return Result::Failure(TooManyPixels(pixels) + "无法打开。");
-  for (size_t i = 0; i < contents.pictures.size(); ++i) {
-    if (checked(i) && !IsPicture(contents.pictures[i])) return damaged(i);
-  }
+  // Decoded side by side, a run at a time; the first damaged one in the
+  // package's order is told. Pictures that hold little together are kept
+  // for the page drawing.
+  uint64_t allDecoded = 0;
+  for (const uint64_t bytes : decodedBytes) allDecoded += bytes;
+  const bool keep = allDecoded <= kDecodedPicturesKept;
+  if (keep) contents.decodedPictures.resize(n);
+  std::vector<uint8_t> sound(n, 1);
+  size_t firstDamaged = n;
+  DecodeInRuns(
+      n, [&](size_t i) { return decodedBytes[i]; },
+      [&](size_t i) {
+        if (!checked(i)) return;
+        Picture picture = LoadPicture(contents.pictures[i]);
+        sound[i] = !picture.empty();
+        if (keep) contents.decodedPictures[i] = std::move(picture);
+      },
+      [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+          if (!sound[i]) {
+            firstDamaged = i;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (firstDamaged < n) return damaged(firstDamaged);
   return contents;
 }
 
 PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std::string& folder,
-                                       PackagePictures which, std::string_view passPhrase) {
+                                       PackagePictures which, std::string_view passPhrase,
+                                       const WhileUnpacking& whileWriting) {
   using Result = PackageResult<UnpackedTemplate>;
   const std::optional<Bytes> bytes = TryReadFileBytes(packagePath);
   if (!bytes) return Result::Failure("无法读取模板「" + packagePath + "」。");
   PackageResult<TemplatePackageContents> read = ReadPackage(*bytes, which, passPhrase);
   if (!read) return Result::Failure("无法打开模板「" + packagePath + "」：" + read.error());
-  const TemplatePackageContents& contents = read.value();
-  const IniDocument& document = contents.document;
+  TemplatePackageContents& contents = read.value();
+  const IniDocument& document = contents.document;  // let go once the new one is made
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
 
   UnpackedTemplate files;
@@ -382,49 +426,89 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   // Each picture layer's "图片路径" names its file, or is emptied when its
   // part is empty: the layers' sections, each with its part.
   std::vector<std::pair<std::string, size_t>> layers;
+  std::vector<size_t> toWrite;  // the pictures to write
   if (which == PackagePictures::kAll) {
-    // Up to 16,384 pictures: each only renamed into place, then all of them
-    // waited for at once, before the working template that names them.
-    bool written = false;
     files.pictures.resize(contents.pictures.size());
     for (size_t i = 0; i < contents.pictures.size(); ++i) {
       std::string section = PictureSectionName(static_cast<int>(i) + 1);
       if (!document.HasSection(section)) continue;
-      const Bytes& picture = contents.pictures[i];
-      if (!picture.empty()) {
+      if (!contents.pictures[i].empty()) {
         const std::string& stored = document.Value(section, kPicturePathKey);
         files.pictures[i] = JoinPath(folder, section + "." + PictureExtension(stored));
-        if (!WriteFileBytes(files.pictures[i], picture, Sync::kRenameOnly)) {
-          return Result::Failure("无法写入文件「" + files.pictures[i] + "」。");
-        }
-        written = true;
+        toWrite.push_back(i);
       }
       layers.emplace_back(std::move(section), i);
     }
-    if (written && !SyncFileSystemOf(folder)) return Result::Failure("无法写入文件夹「" + folder + "」。");
   }
 
-  IniText config{std::string(AsText(contents.config))};
-  std::vector<IniWrite> writes;
-  writes.reserve(layers.size() + 2);
-  writes.push_back({kConfigSection, kPicturePathKey, files.front});
-  if (!storedBack.empty()) writes.push_back({kBackPageSection, kPicturePathKey, files.back});
-  for (const auto& [section, i] : layers) writes.push_back({section, kPicturePathKey, files.pictures[i]});
-  if (which == PackagePictures::kAll) {
-    // A picture layer the package gives no part (numbered above its parts,
-    // or named otherwise) is opened like one whose part is empty: its path
-    // names a file of the machine the package came from, or of the user's
-    // own, which the designer must neither draw nor pack into a save.
-    std::unordered_set<std::string> done;
-    for (const auto& [section, i] : layers) done.insert(IniNameKey(section));
-    for (const std::string& section : document.Sections()) {
-      if (LayerKindOf(section) != LayerKind::kPicture || document.Value(section, kPicturePathKey).empty()) {
-        continue;
+  // Up to 16,384 pictures: written side by side on other threads, each only
+  // put in place whole, then all of them waited for at once, before the
+  // working template that names them. After a failed write the ones not yet
+  // begun are left; the first that failed in the package's order is told.
+  const auto writePictures = [&]() -> std::string {
+    std::vector<uint8_t> failed(toWrite.size(), 0);
+    std::atomic<bool> stop{false};
+    ParallelFor(toWrite.size(), [&](size_t j) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const size_t i = toWrite[j];
+      if (!WriteFileBytes(files.pictures[i], contents.pictures[i], Sync::kStartOnly)) {
+        failed[j] = 1;
+        stop.store(true, std::memory_order_relaxed);
       }
-      if (done.insert(IniNameKey(section)).second) writes.push_back({section, kPicturePathKey, ""});
+    });
+    for (size_t j = 0; j < toWrite.size(); ++j) {
+      if (failed[j]) return "无法写入文件「" + files.pictures[toWrite[j]] + "」。";
     }
+    if (!SyncFileSystemOf(folder)) return "无法写入文件夹「" + folder + "」。";
+    return {};
+  };
+  std::future<std::string> written =
+      toWrite.empty() ? std::async(std::launch::deferred, [] { return std::string(); })
+                      : InBackground<std::string>(writePictures);
+
+  // Meanwhile, the working template with the new paths.
+  IniText config{std::string(AsText(contents.config))};
+  {
+    std::vector<IniWrite> writes;
+    writes.reserve(layers.size() + 2);
+    writes.push_back({kConfigSection, kPicturePathKey, files.front});
+    if (!storedBack.empty()) writes.push_back({kBackPageSection, kPicturePathKey, files.back});
+    for (const auto& [section, i] : layers) writes.push_back({section, kPicturePathKey, files.pictures[i]});
+    if (which == PackagePictures::kAll) {
+      // A picture layer the package gives no part (numbered above its parts,
+      // or named otherwise) is opened like one whose part is empty: its path
+      // names a file of the machine the package came from, or of the user's
+      // own, which the designer must neither draw nor pack into a save.
+      std::unordered_set<std::string> done;
+      for (const auto& [section, i] : layers) done.insert(IniNameKey(section));
+      for (const std::string& section : document.Sections()) {
+        if (LayerKindOf(section) != LayerKind::kPicture || document.Value(section, kPicturePathKey).empty()) {
+          continue;
+        }
+        if (done.insert(IniNameKey(section)).second) writes.push_back({section, kPicturePathKey, ""});
+      }
+    }
+    config.SetValues(writes);  // no name or path holds a line break
   }
-  config.SetValues(writes);  // no name or path holds a line break
+  // The pictures' files are not read before they are written: without the
+  // check's pictures, the page waits for the writes.
+  const bool allDecoded = toWrite.empty() || !contents.decodedPictures.empty();
+  const auto beforeConfig = [&] {
+    KnownPictures known;  // the pictures the check decoded, by the files they are written to
+    for (size_t i = 0; i < contents.decodedPictures.size() && i < files.pictures.size(); ++i) {
+      if (!files.pictures[i].empty()) known[files.pictures[i]] = std::move(contents.decodedPictures[i]);
+    }
+    contents.decodedPictures = std::vector<Picture>();
+    whileWriting(files.document, known);
+  };
+  if (which == PackagePictures::kAll) {
+    files.document = IniDocument::Parse(config.Bytes());
+    contents.document = IniDocument();
+    if (whileWriting && allDecoded) beforeConfig();
+  }
+  const std::string failure = written.get();
+  if (!failure.empty()) return Result::Failure(failure);
+  if (which == PackagePictures::kAll && whileWriting && !allDecoded) beforeConfig();
 
   files.config = JoinPath(folder, kWorkingTemplateFileName);
   if (!config.Save(files.config)) return Result::Failure("无法写入文件「" + files.config + "」。");
@@ -445,9 +529,10 @@ PackageResult<TemplatePackageContents> ReadTemplatePackage(std::span<const uint8
 
 PackageResult<UnpackedTemplate> UnpackTemplatePackage(const std::string& packagePath,
                                                       const std::string& folder, PackagePictures which,
-                                                      std::string_view passPhrase) {
+                                                      std::string_view passPhrase,
+                                                      const WhileUnpacking& whileWriting) {
   try {
-    return Unpack(packagePath, folder, which, passPhrase);
+    return Unpack(packagePath, folder, which, passPhrase, whileWriting);
   } catch (const std::bad_alloc&) {
     return PackageResult<UnpackedTemplate>::Failure(std::string(kOutOfMemory) + "无法打开模板「" +
                                                     packagePath + "」。");

@@ -25,6 +25,7 @@
 // split, and unpacking writes the working template in one pass.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,7 +34,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/image/picture.h"
 #include "platform/ini/ini.h"
+#include "template/picture_decoding.h"
 
 namespace tuvexa {
 
@@ -120,7 +123,15 @@ struct TemplatePackageContents {
   // Picture layer k's file at index k - 1 (empty when the template has no
   // such layer); every part after the back picture.
   std::vector<std::vector<uint8_t>> pictures;
+  // With kAll, the same pictures as the check decoded them, at the same
+  // index (empty for a part not checked), when all of them together hold no
+  // more than kDecodedPicturesKept bytes; else none are kept (empty).
+  std::vector<Picture> decodedPictures;
 };
+
+// What a package's decoded layer pictures may hold to be kept from the check
+// for the page drawing that follows an open.
+inline constexpr uint64_t kDecodedPicturesKept = uint64_t{256} << 20;
 
 // Which pictures a reader checks and unpacks: the designer opens all of
 // them; a batch takes its picture layers from the picture library and needs
@@ -146,7 +157,18 @@ struct UnpackedTemplate {
   std::string back;    // folder + "/后页." + extension; empty without a back page
   // Picture layer k's file at index k - 1; empty where nothing was unpacked.
   std::vector<std::string> pictures;
+  // With kAll, what "config.ini" now holds, parsed.
+  IniDocument document;
 };
+
+// With kAll, called on the unpacking thread before "config.ini" is written,
+// with what it will hold, parsed, and the pictures the check decoded
+// (TemplatePackageContents::decodedPictures) by the paths of their files.
+// When the check kept them all, the call comes while the layers' picture
+// files are written on other threads (the designer draws the page
+// meanwhile); else once those files are written. When the unpacking then
+// fails, "config.ini" is as it was.
+using WhileUnpacking = std::function<void(const IniDocument& config, KnownPictures& pictures)>;
 
 // Reads the package file at packagePath, checks it (ReadTemplatePackage) and
 // only then writes its files into folder: "前页." / "后页." / "插入图片" + k +
@@ -161,7 +183,7 @@ struct UnpackedTemplate {
 // written.
 PackageResult<UnpackedTemplate> UnpackTemplatePackage(
     const std::string& packagePath, const std::string& folder, PackagePictures which = PackagePictures::kAll,
-    std::string_view passPhrase = kDefaultTemplatePassPhrase);
+    std::string_view passPhrase = kDefaultTemplatePassPhrase, const WhileUnpacking& whileWriting = {});
 
 // ---- Names ----------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/text/text.h"
 #include "template/layer_drawing.h"
 #include "template/page_viewport.h"
+#include "template/picture_decoding.h"
 #include "template/working_template.h"
 
 namespace tuvexa {
@@ -42,7 +44,11 @@ class PageDrawing {
       : window_(window),
         board_(C(d::kPageCanvas)),
         exists_(FileExists(file)),
-        document_(IniDocument::Load(file)) {}
+        ownDocument_(IniDocument::Load(file)),
+        document_(ownDocument_) {}
+  // From the working template as it was just written.
+  PageDrawing(Control window, const IniDocument& document, KnownPictures* known)
+      : window_(window), board_(C(d::kPageCanvas)), exists_(true), document_(document), known_(known) {}
 
   void Front() {
     // 1. Canvas.
@@ -63,6 +69,9 @@ class PageDrawing {
     BoardCanvas(board_).Clear();
     // 9. The layers up to the first "后页图片".
     ProgramGlobals& g = Globals();
+    size_t end = 0;
+    while (end < g.SectionList.size() && g.SectionList[end] != kBackPageSection) ++end;
+    DecodePicturesOf(g.SectionList.begin(), g.SectionList.begin() + static_cast<ptrdiff_t>(end));
     for (size_t i = 0; i < g.SectionList.size(); ++i) {
       const std::string& section = g.SectionList[i];
       if (section == kConfigSection) continue;
@@ -99,6 +108,7 @@ class PageDrawing {
     g.BackPageSectionIndex =
         back == g.SectionList.end() ? 0 : static_cast<int32_t>(back - g.SectionList.begin() + 1);
     if (back != g.SectionList.end()) {
+      DecodePicturesOf(back + 1, g.SectionList.end());
       for (auto it = back + 1; it != g.SectionList.end(); ++it) DrawLayer(*it, /*enableTextDelete=*/false);
     }
     // 8.
@@ -185,7 +195,7 @@ class PageDrawing {
     DrawTextLayer(board, ReadTextLayer(document_, section));
     if (enableTextDelete) SetEnabled(C(d::kTextDeleteButton), true);
     if (Contains(section, kPictureSectionPrefix)) {
-      DrawPictureLayer(board, document_, section);
+      DrawPictureLayer(board, ReadPictureLayer(document_, section), pictures_->Take(nextPicture_++));
       SetEnabled(C(d::kPictureDeleteButton), true);
     }
     if (Contains(section, kQrSectionPrefix)) {
@@ -198,10 +208,29 @@ class PageDrawing {
     }
   }
 
+  // The picture layers among the sections to be drawn are decoded ahead of
+  // the drawing, many at once, and taken in the drawing's order.
+  void DecodePicturesOf(std::vector<std::string>::const_iterator begin,
+                        std::vector<std::string>::const_iterator end) {
+    std::vector<std::string> paths;
+    for (auto it = begin; it != end; ++it) {
+      if (*it == kConfigSection || !Contains(*it, kPictureSectionPrefix)) continue;
+      PictureLayer layer = ReadPictureLayer(document_, *it);
+      const bool drawn = layer.width >= 1 && layer.height >= 1;
+      paths.push_back(drawn ? std::move(layer.path) : std::string());
+    }
+    pictures_.emplace(std::move(paths), known_);
+    nextPicture_ = 0;
+  }
+
   Control window_;
   Control board_;
   bool exists_;  // a working template is there
-  IniDocument document_;
+  IniDocument ownDocument_;  // when read here
+  const IniDocument& document_;
+  KnownPictures* known_ = nullptr;
+  std::optional<PictureFilesAhead> pictures_;
+  size_t nextPicture_ = 0;
 };
 
 }  // namespace
@@ -250,6 +279,13 @@ void DrawFrontPageDesign() {
   if (!window) return;
   const BusyCursor busy;
   PageDrawing(window).Front();
+}
+
+void DrawFrontPageDesign(const IniDocument& document, KnownPictures* known) {
+  const Control window = FindWindow(kDesignerWindow);
+  if (!window) return;
+  const BusyCursor busy;
+  PageDrawing(window, document, known).Front();
 }
 
 void DrawBackPageDesign() {

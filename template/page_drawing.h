@@ -23,6 +23,8 @@
 #include <string>
 
 #include "platform/ui/toolkit.h"
+#include "platform/ini/ini.h"
+#include "template/picture_decoding.h"
 
 namespace tuvexa {
 
@@ -34,6 +36,10 @@ std::string WorkingTemplatePath();
 // has a back page, "设计前页" is disabled and "设计后页" and "插入/更新后页"
 // enabled; otherwise the menu items are left as they are.
 void DrawFrontPageDesign();
+// The same from "config.ini" as just written and parsed (document), taking
+// the pictures of files just written from known instead of reading them
+// (what it takes is moved out).
+void DrawFrontPageDesign(const IniDocument& document, KnownPictures* known);
 
 // Draws the back page: the "后页图片" picture (when it names one; else the
 // canvas keeps its picture and size) and the layer sections after the first

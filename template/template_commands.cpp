@@ -237,14 +237,24 @@ void OpenTemplate(const Designer& designer) {
   if (FileExists(WorkingTemplatePath()) && AskToSave() && !SaveTemplate(designer)) return;
   const std::optional<std::string> path = designer.ChooseFile(d::kOpenTemplateDialog);
   if (!path) return;
-  PackageResult<UnpackedTemplate> unpacked =
-      UnpackTemplatePackage(*path, GetRunDirectory(), PackagePictures::kAll, LoadTemplatePassPhrase());
+  // The page is drawn while the layer pictures are written; an open that
+  // then fails draws the design that stays.
+  bool drawn = false;
+  PackageResult<UnpackedTemplate> unpacked = UnpackTemplatePackage(
+      *path, GetRunDirectory(), PackagePictures::kAll, LoadTemplatePassPhrase(),
+      [&drawn](const IniDocument& config, KnownPictures& pictures) {
+        drawn = true;
+        LoadLayerCounters(config);
+        DrawFrontPageDesign(config, &pictures);
+      });
   if (!unpacked) {
     ShowErrorBox(unpacked.error());
+    if (drawn) {
+      LoadLayerCounters();
+      DrawFrontPageDesign();
+    }
     return;
   }
-  LoadLayerCounters();
-  DrawFrontPageDesign();
   FocusControl(designer.C(d::kHotkeyLabel));
   WriteControlProperty(designer.C(d::kTextLayerList), prop::kComboCurrent, 0);
   designer.Enable(d::kInsertBackPageItem, true);
@@ -423,8 +433,9 @@ void OpenTemplateCommand() {
 
 bool TemplateCommandRunning() { return commandRunning; }
 
-void LoadLayerCounters() {
-  const IniDocument document = IniDocument::Load(WorkingTemplatePath());
+void LoadLayerCounters() { LoadLayerCounters(IniDocument::Load(WorkingTemplatePath())); }
+
+void LoadLayerCounters(const IniDocument& document) {
   auto count = [&](std::string_view key) {
     return TruncToInt32(ToNumber(document.Value(kConfigSection, key)));
   };

@@ -16,6 +16,8 @@
 // read, a picture the package cannot carry, a file that is not a package, each
 // gives an "错误" box that names it, and the design stays as it was.
 
+#include "platform/ini/ini.h"
+
 namespace tuvexa {
 
 // "新建图层": a new design on a blank canvas (white, 968 x 688 at 128, 128).
@@ -70,6 +72,8 @@ bool TemplateCommandRunning();
 // "插入二维码数量", "插入形状数量" of "配置" in "config.ini" (truncated; 0 when the
 // file or the key is missing).
 void LoadLayerCounters();
+// The same from the working template's text, parsed.
+void LoadLayerCounters(const IniDocument& document);
 
 // Makes sure "config.ini" exists, creating it with "[配置]" as its first
 // section (an empty "图片路径": a blank canvas) when it does not. False when it

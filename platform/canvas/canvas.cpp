@@ -243,32 +243,50 @@ struct Canvas::State {
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t{x} + width, image.width);
     const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t{y} + height, image.height);
     if (x0 >= x1 || y0 >= y1) return;
+    const bool keyed = transparent.has_value();
+    const Argb key = keyed ? (Opaque(*transparent) & 0xFFFFFFu) : 0;
+    if (width == picture.width && height == picture.height) {
+      // At its own size: pixel for pixel.
+      for (int64_t ty = y0; ty < y1; ++ty) {
+        const Argb* src = picture.pixels.data() + (ty - y) * picture.width + (x0 - x);
+        Argb* dst = image.pixels.data() + ty * image.width + x0;
+        for (int64_t i = 0; i < x1 - x0; ++i) {
+          if (!keyed && (src[i] >> 24) == 0xFF) {
+            dst[i] = src[i];
+          } else {
+            PutPixel(dst[i], src[i], keyed, key);
+          }
+        }
+      }
+      return;
+    }
     std::vector<int> sourceX(static_cast<std::size_t>(x1 - x0));
     for (int64_t tx = x0; tx < x1; ++tx) {
       sourceX[static_cast<std::size_t>(tx - x0)] =
           static_cast<int>(((tx - x) * 2 + 1) * picture.width / (int64_t{width} * 2));
     }
-    const bool keyed = transparent.has_value();
-    const Argb key = keyed ? (Opaque(*transparent) & 0xFFFFFFu) : 0;
     for (int64_t ty = y0; ty < y1; ++ty) {
       const int64_t sy = ((ty - y) * 2 + 1) * picture.height / (int64_t{height} * 2);
       const Argb* src = picture.pixels.data() + sy * picture.width;
       Argb* dst = image.pixels.data() + ty * image.width + x0;
-      for (std::size_t i = 0; i < sourceX.size(); ++i) {
-        const Argb p = src[sourceX[i]];
-        if (keyed && (p & 0xFFFFFFu) == key) continue;
-        const Argb alpha = p >> 24;
-        if (alpha == 0xFF) {
-          dst[i] = p;
-        } else if (alpha != 0) {
-          const Argb d = dst[i];
-          const auto mix = [&](int shift) {
-            const Argb s = (p >> shift) & 0xFF, o = (d >> shift) & 0xFF;
-            return ((s * alpha + o * (255 - alpha) + 127) / 255) << shift;
-          };
-          dst[i] = 0xFF000000u | mix(16) | mix(8) | mix(0);
-        }
-      }
+      for (std::size_t i = 0; i < sourceX.size(); ++i) PutPixel(dst[i], src[sourceX[i]], keyed, key);
+    }
+  }
+
+  // One source pixel over a board pixel: skipped when it has the key colour,
+  // else laid over it by its alpha.
+  static void PutPixel(Argb& dst, Argb p, bool keyed, Argb key) {
+    if (keyed && (p & 0xFFFFFFu) == key) return;
+    const Argb alpha = p >> 24;
+    if (alpha == 0xFF) {
+      dst = p;
+    } else if (alpha != 0) {
+      const Argb d = dst;
+      const auto mix = [&](int shift) {
+        const Argb s = (p >> shift) & 0xFF, o = (d >> shift) & 0xFF;
+        return ((s * alpha + o * (255 - alpha) + 127) / 255) << shift;
+      };
+      dst = 0xFF000000u | mix(16) | mix(8) | mix(0);
     }
   }
 

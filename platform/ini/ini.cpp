@@ -161,6 +161,18 @@ const std::string& IniDocument::Value(std::string_view section, std::string_view
   return k == s->second.end() ? kEmpty : k->second;
 }
 
+IniDocument::SectionValues IniDocument::Section(std::string_view section) const {
+  const auto s = values_.find(section);
+  return SectionValues(s == values_.end() ? nullptr : &s->second);
+}
+
+const std::string& IniDocument::SectionValues::Value(std::string_view key) const {
+  static const std::string kEmpty;
+  if (!keys_) return kEmpty;
+  const auto k = keys_->find(key);
+  return k == keys_->end() ? kEmpty : k->second;
+}
+
 bool IniDocument::HasSection(std::string_view section) const {
   return values_.find(section) != values_.end();
 }
@@ -261,6 +273,16 @@ size_t IniText::SetValue(std::string_view section, std::string_view key, std::st
   return header == npos ? npos : FindKey(header, key);
 }
 
+namespace {
+
+// Lets a map keyed by std::string be searched with a std::string_view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+}  // namespace
+
 bool IniText::SetValues(std::span<const IniWrite> writes) {
   for (const IniWrite& w : writes) {
     if (HoldsLineBreak(w.section) || HoldsLineBreak(w.key) || HoldsLineBreak(w.value)) return false;
@@ -294,6 +316,7 @@ bool IniText::SetValues(std::span<const IniWrite> writes) {
 
   std::string out;
   out.reserve(bytes_.size() + bytes_.size() / 8 + 64);
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> keyNames;  // GBK key -> folded name
   PendingSection* current = nullptr;  // the section being copied, when it has writes
   // Blank lines at the end of current's lines so far: the section's new keys
   // go before them, after its last non-blank line.
@@ -334,11 +357,16 @@ bool IniText::SetValues(std::span<const IniWrite> writes) {
     heldBlanks.clear();
     const size_t eq = raw.find('=');
     if (eq != std::string_view::npos) {
-      const std::string text = FromGbk(raw);
-      const IniLineInfo info = ParseIniLine(text);
-      const auto k = current->keyIndex.find(IniNameKey(info.name));
-      if (info.kind == IniLineInfo::Kind::kKey && k != current->keyIndex.end() &&
-          !current->keys[k->second].written) {
+      // The key is all that is matched: its text before the first "=" ("="
+      // is ASCII and never inside a GBK character), read once per spelling
+      // (a template repeats its few key names in every section).
+      const std::string_view rawKey = raw.substr(0, eq);
+      auto named = keyNames.find(rawKey);
+      if (named == keyNames.end()) {
+        named = keyNames.emplace(std::string(rawKey), IniNameKey(FromGbk(rawKey))).first;
+      }
+      const auto k = current->keyIndex.find(named->second);
+      if (k != current->keyIndex.end() && !current->keys[k->second].written) {
         PendingKey& key = current->keys[k->second];
         key.written = true;
         // Keep the key as the file spells it; "=" is ASCII and never inside a GBK character.

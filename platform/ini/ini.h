@@ -80,6 +80,9 @@ class IniDocument {
 
   // What ReadIniValue gives; "" when missing.
   const std::string& Value(std::string_view section, std::string_view key) const;
+  // One section, found once, for reading many of its keys.
+  class SectionValues;
+  SectionValues Section(std::string_view section) const;
   bool HasSection(std::string_view section) const;
   // The names of all header lines in file order, as they stand between "[" and
   // the first "]" (a name that occurs twice is listed twice).
@@ -98,6 +101,17 @@ class IniDocument {
 
   std::vector<std::string> sections_;
   std::unordered_map<std::string, KeyMap, NameHash, NameEqual> values_;
+};
+
+class IniDocument::SectionValues {
+ public:
+  // What IniDocument::Value gives for this section.
+  const std::string& Value(std::string_view key) const;
+
+ private:
+  friend class IniDocument;
+  explicit SectionValues(const KeyMap* keys) : keys_(keys) {}
+  const KeyMap* keys_;  // null for a missing section
 };
 
 // One write of IniText::SetValues: key=value in section.

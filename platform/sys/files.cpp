@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <random>
+#include <string>
 
 namespace tuvexa {
 
@@ -141,39 +144,137 @@ bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Syn
   return WriteFileFrom(path, [bytes](const FilePieceWriter& put) { return put(bytes); }, sync);
 }
 
-bool WriteFileFrom(const std::string& path, const std::function<bool(const FilePieceWriter&)>& produce,
-                   Sync sync) {
-  if (path.empty()) return false;
-  // The path is a file of this system: only "/" separates its folders (the
-  // path pieces below also split stored Windows paths at "\").
+namespace {
+
+// The folder a file path names its file in ("." for a bare name).
+std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  std::string temp = slash == std::string::npos
-                         ? "./." + path + ".XXXXXX"
-                         : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  // Keep the mode an ordinary new file would get.
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "<folder>/.<name>.XXXXXX": the pattern of the temporary name beside path.
+std::string TemporaryPatternBeside(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./." + path + ".XXXXXX"
+                                    : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+}
+
+// The process's umask, read without changing it (the umask call both reads
+// and sets it, which other threads creating files at that moment would see).
+mode_t CurrentUmask() {
+  if (const std::optional<std::string> status = TryReadFileText("/proc/self/status")) {
+    const size_t at = status->find("\nUmask:");
+    if (at != std::string::npos) {
+      const char* p = status->c_str() + at + 7;
+      char* end = nullptr;
+      const unsigned long mask = std::strtoul(p, &end, 8);
+      if (end != p) return static_cast<mode_t>(mask & 0777);
+    }
+  }
+  static std::mutex umaskMutex;
+  const std::lock_guard<std::mutex> lock(umaskMutex);
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  return mask;
+}
+
+// Fills the X's of a temporary name pattern.
+void FillTemporaryName(std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[random() % (sizeof kLetters - 1)];
+}
+
+// Writes what produce makes to fd, then waits for the disk when asked.
+bool Produce(int fd, const std::function<bool(const FilePieceWriter&)>& produce, Sync sync) {
   bool written = true;
   const FilePieceWriter put = [fd, &written](std::span<const uint8_t> piece) {
     written = written && WriteAllFd(fd, piece.data(), piece.size());
     return written;
   };
+  if (!produce(put) || !written) return false;
+  switch (sync) {
+    case Sync::kToDisk:
+      return ::fsync(fd) == 0;
+    case Sync::kStartOnly:
+      // Only a hint: the wait that follows is what counts.
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      return true;
+    case Sync::kRenameOnly:
+      break;
+  }
+  return true;
+}
+
+// The file is made without a name in the target's folder (O_TMPFILE) and,
+// once whole, given the target's name; a target already there is replaced
+// by a rename from a temporary name. The kernel applies the umask to the new
+// file's mode. Nullopt when the file system cannot make files without a
+// name (or /proc is not there to name them): the caller then writes through
+// a named temporary file.
+std::optional<bool> WriteThroughUnnamedFile(const std::string& path,
+                                            const std::function<bool(const FilePieceWriter&)>& produce,
+                                            Sync sync) {
+  const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+    return false;
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  if (!Produce(fd, produce, sync)) return false;  // the unnamed file goes with its descriptor
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == ENOENT && !DirectoryExists("/proc/self/fd")) return std::nullopt;
+  if (errno != EEXIST) return false;
+  std::string temp = TemporaryPatternBeside(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    FillTemporaryName(temp);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+      ::unlink(temp.c_str());
+      return false;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// The same through a named temporary file (mkstemp), renamed over the target.
+bool WriteThroughTemporaryFile(const std::string& path,
+                               const std::function<bool(const FilePieceWriter&)>& produce, Sync sync) {
+  std::string temp = TemporaryPatternBeside(path);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // mkstemp makes the file for its owner alone; it gets the mode an
+  // ordinary new file would get.
+  ::fchmod(fd, 0666 & ~CurrentUmask());
   bool ok = false;
   try {
-    ok = produce(put) && written;
+    ok = Produce(fd, produce, sync);
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
     throw;
   }
-  ok = ok && (sync == Sync::kRenameOnly || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool WriteFileFrom(const std::string& path, const std::function<bool(const FilePieceWriter&)>& produce,
+                   Sync sync) {
+  if (path.empty() || path.back() == '/') return false;
+  // The path is a file of this system: only "/" separates its folders (the
+  // path pieces below also split stored Windows paths at "\").
+  if (const std::optional<bool> written = WriteThroughUnnamedFile(path, produce, sync)) return *written;
+  return WriteThroughTemporaryFile(path, produce, sync);
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync) {
@@ -189,6 +290,12 @@ bool SyncFileSystemOf(const std::string& folder) {
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsRegular(path); }
+
+uint64_t RegularFileSize(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
 
 bool DirectoryExists(const std::string& path) {
   struct stat st;

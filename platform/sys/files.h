@@ -29,12 +29,18 @@ std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path
 // written by the thousand and made again by running the batch again, need
 // only the rename, which already keeps a half-written file from ever
 // standing under the target's name.
-enum class Sync { kToDisk, kRenameOnly };
+// A file of many written together and then waited for at once
+// (SyncFileSystemOf) is kStartOnly: its bytes start on their way to the disk
+// as soon as it is written, so that little is left for the one wait.
+enum class Sync { kToDisk, kRenameOnly, kStartOnly };
 
-// Creates or replaces a file: the bytes go to a temporary file in the same
-// folder, which is then renamed over the target, so the target is either the
-// old file or the whole new one. False when anything fails (the target is
-// then unchanged and no temporary file is left).
+// Creates or replaces a file: the bytes go to a new file in the same folder,
+// made without a name where the file system can (else under a temporary
+// name), which gets the target's name, or is renamed over it, only once it
+// is whole; so the target is either the old file or the whole new one. The
+// new file's mode is what the umask leaves of 0666. Safe to call from
+// several threads at once. False when anything fails (the target is then
+// unchanged and no temporary file is left).
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes, Sync sync = Sync::kToDisk);
 bool WriteFileBytes(const std::string& path, std::string_view bytes, Sync sync = Sync::kToDisk);
 // The same for bytes made piece by piece, so that they are never all held at
@@ -46,12 +52,14 @@ bool WriteFileFrom(const std::string& path, const std::function<bool(const FileP
                    Sync sync = Sync::kToDisk);
 
 // Waits until everything written to the file system that holds the folder
-// is on the disk: one wait for many files written with Sync::kRenameOnly.
+// is on the disk: one wait for many files written with Sync::kStartOnly.
 // False when it cannot be done.
 bool SyncFileSystemOf(const std::string& folder);
 
 // True for an existing regular file.
 bool FileExists(const std::string& path);
+// The size of the regular file at path; 0 when there is none.
+uint64_t RegularFileSize(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Removes a file; false when it could not be removed (a missing file is not an error: true).
 bool RemoveFile(const std::string& path);

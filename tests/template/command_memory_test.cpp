@@ -13,6 +13,7 @@
 #include "platform/sys/files.h"
 #include "platform/ui/toolkit.h"
 #include "template/package.h"
+#include "template/page_drawing.h"
 #include "template/template_commands.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
@@ -30,6 +31,7 @@ int OpenWithLittleMemory(const std::vector<std::string>& args) {
   std::printf("open %s\n", IsOpen(window) ? "yes" : "no");
   std::printf("running %s\n", TemplateCommandRunning() ? "yes" : "no");
   std::printf("busy cursor %s\n", BusyCursorShown() ? "yes" : "no");
+  std::printf("working template %s\n", FileExists(WorkingTemplatePath()) ? "yes" : "no");
   FreeProgramGlobals();
   return 0;
 }
@@ -50,8 +52,12 @@ TEST(CommandMemory, AnOpenThatRunsOutOfMemoryEndsWithAnErrorBox) {
 
   const test::ChildResult r = test::RunChild("open-with-little-memory", {run.str(), work.file("大.vqd")});
   ASSERT_TRUE(r.Lived()) << r.Describe();
-  EXPECT_NE(r.output.find("box 错误: 内存不足，操作没有完成。\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("open yes\nrunning no\nbusy cursor no\n"), std::string::npos) << r.output;
+  // The page is drawn before the open is done: the open is refused, once.
+  EXPECT_NE(r.output.find("box 错误: 内存不足，无法打开模板「" + work.file("大.vqd") + "」。\n"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("box 错误: 内存不足，无法打开模板"), r.output.rfind("box ")) << r.output;
+  EXPECT_NE(r.output.find("open yes\nrunning no\nbusy cursor no\nworking template no\n"), std::string::npos)
+      << r.output;
 }
 
 }  // namespace
