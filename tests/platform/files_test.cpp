@@ -2,7 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sys/files.h"
 #include "tests/support/test_support.h"
@@ -85,6 +89,67 @@ TEST(Files, RenameOnlyWritesTheSameBytes) {
   ASSERT_TRUE(WriteFileBytes(path, std::string_view("old"), Sync::kRenameOnly));
   ASSERT_TRUE(WriteFileBytes(path, std::string_view("new bytes"), Sync::kRenameOnly));
   EXPECT_EQ(*TryReadFileText(path), "new bytes");
+}
+
+// A new file and a replaced one get the mode the umask leaves of 0666, for
+// each way of waiting for the disk.
+TEST(Files, WrittenFilesTakeTheUmask) {
+  test::TempDir dir;
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
+    const mode_t old = umask(mask);
+    for (const Sync sync : {Sync::kToDisk, Sync::kRenameOnly, Sync::kStartOnly}) {
+      const std::string path = dir.file("m" + std::to_string(mask) + "-" + std::to_string(int(sync)));
+      for (const char* bytes : {"new", "replaced"}) {
+        ASSERT_TRUE(WriteFileBytes(path, std::string_view(bytes), sync));
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << path << " " << bytes;
+        EXPECT_EQ(*TryReadFileText(path), bytes);
+      }
+    }
+    umask(old);
+  }
+}
+
+// Many threads writing into one folder at once, new files and replaced ones:
+// each file whole, no temporary left behind.
+TEST(Files, ManyThreadsWriteIntoOneFolderAtOnce) {
+  test::TempDir dir;
+  constexpr int kThreads = 8, kFiles = 200;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = t; i < kFiles; i += kThreads) {
+          const std::string text(static_cast<size_t>(100 + i + round * 1000), static_cast<char>('a' + i % 26));
+          if (!WriteFileBytes(dir.file("图" + std::to_string(i) + ".png"), text, Sync::kStartOnly)) ++failures;
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(SyncFileSystemOf(dir.str()));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+      EXPECT_EQ(*TryReadFileText(dir.file("图" + std::to_string(i) + ".png")),
+                std::string(static_cast<size_t>(100 + i + round * 1000), static_cast<char>('a' + i % 26)));
+    }
+  }
+}
+
+// A link standing at the target is replaced, not written through.
+TEST(Files, ALinkAtTheTargetIsReplacedAndItsFileKept) {
+  test::TempDir dir;
+  const std::string kept = dir.file("kept.txt");
+  ASSERT_TRUE(WriteFileBytes(kept, std::string_view("kept")));
+  ASSERT_EQ(symlink(kept.c_str(), dir.file("link.txt").c_str()), 0);
+  ASSERT_TRUE(WriteFileBytes(dir.file("link.txt"), std::string_view("new"), Sync::kStartOnly));
+  EXPECT_EQ(*TryReadFileText(kept), "kept");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("link.txt")));
+  EXPECT_EQ(*TryReadFileText(dir.file("link.txt")), "new");
 }
 
 TEST(Files, FilesWrittenOnlyRenamedAreWaitedForAtOnce) {

@@ -225,5 +225,103 @@ TEST_F(OpenOverADesign, CtrlOAsksTheSameQuestion) {
   EXPECT_TRUE(OpenedGolden());
 }
 
+// The page of an opened package is drawn from the pictures the package
+// check decoded, while their files are still being written: it must be the
+// page the files themselves give.
+class OpenPictureLayers : public OpenTemplate {
+ protected:
+  // A package of picture layers: each (section, picture bytes, x, y, width,
+  // height); a picture part left empty for empty bytes.
+  struct Layer {
+    std::string section;
+    Bytes picture;
+    int x, y, width, height;
+  };
+  std::string PackageWith(const std::vector<Layer>& layers, const std::string& name) const {
+    std::string config = "[配置]\r\n图片路径=D:\\模板\\底图.png\r\n插入图片数量=" + std::to_string(layers.size()) +
+                         "\r\n[标题]\r\n文字内容=标题\r\n文字横坐标=2\r\n文字纵坐标=2\r\n";
+    std::vector<Bytes> parts = {{}, ReadAll(test::DataPath("template/palette.png")), {}};
+    for (const Layer& l : layers) {
+      config += "[" + l.section + "]\r\n图片路径=D:\\照片\\" + l.section + ".gif\r\n图片横坐标=" +
+                std::to_string(l.x) + "\r\n图片纵坐标=" + std::to_string(l.y) + "\r\n图片宽度=" +
+                std::to_string(l.width) + "\r\n图片高度=" + std::to_string(l.height) + "\r\n";
+      parts.push_back(l.picture);
+    }
+    parts[0] = test::TextBytes(config);
+    const std::string path = files_.file(name);
+    test::WriteAll(path, test::PackageOf(parts));
+    return path;
+  }
+  void Open(const std::string& package) const {
+    ScriptedResponder answers;
+    answers.File(package);
+    OpenTemplateCommand();
+    EXPECT_EQ(answers.Requests().size(), 1u);
+  }
+};
+
+TEST_F(OpenPictureLayers, ThePageDrawnAtTheOpenIsThePageItsFilesGive) {
+  const Bytes gif = ReadAll(test::DataPath("template/anim.gif"));
+  const Bytes bmp = ReadAll(test::DataPath("template/odd7x5.bmp"));
+  const Bytes png = ReadAll(test::DataPath("template/red8.png"));
+  std::vector<Layer> layers = {
+      {"插入图片1", gif, 3, 4, 20, 12},   // stretched
+      {"插入图片2", bmp, 30, 20, 7, 5},   // at its own size
+      {"插入图片3", {}, 0, 0, 10, 10},    // no picture
+      {"插入图片4", png, -4, 40, 8, 8},   // partly off the page
+      {"插入图片5", bmp, 10, 10, 0, 5},   // no width: not drawn
+      {"插入图片6", png, 50, 2, 30, 30},  // over the edge
+  };
+  for (int k = 7; k <= 300; ++k) layers.push_back({"插入图片" + std::to_string(k), k % 2 ? gif : png, k % 60, k % 45, 5, 4});
+  Open(PackageWith(layers, "图层.vqd"));
+  ASSERT_EQ(Globals().PictureLayerCount, 300);
+  EXPECT_EQ(Items(d::kPictureLayerList).size(), 300u);
+  const Pixels opened = Board().Image().pixels;
+  EXPECT_EQ(opened.size(), 64u * 48u);
+
+  DrawFrontPageDesign();  // from the files
+  EXPECT_TRUE(Board().Image().pixels == opened);
+  EXPECT_EQ(Value("插入图片300", "图片路径"), run_.file("插入图片300.gif"));
+  EXPECT_EQ(Value("插入图片3", "图片路径"), "");
+}
+
+TEST_F(OpenPictureLayers, PicturesTooLargeToKeepAreDrawnFromTheirWrittenFiles) {
+  // Three 6000 x 6000 pictures decode to more than the check keeps; each
+  // has one black pixel at its top left, the rest clear.
+  const Bytes screen = test::ScreenGif(6000, 6000);
+  Open(PackageWith({{"插入图片1", screen, 1, 1, 6000, 6000},
+                    {"插入图片2", screen, 3, 3, 6000, 6000},
+                    {"插入图片3", screen, 5, 5, 6000, 6000}},
+                   "大图.vqd"));
+  ASSERT_EQ(Globals().PictureLayerCount, 3);
+  for (const int at : {1, 3, 5}) EXPECT_EQ(Board().PixelAt(at, at), RgbColour(0, 0, 0)) << at;
+  const Pixels opened = Board().Image().pixels;
+  DrawFrontPageDesign();
+  EXPECT_TRUE(Board().Image().pixels == opened);
+}
+
+TEST_F(OpenPictureLayers, AWriteThatFailsAfterThePageWasDrawnLeavesTheDesignAsItWas) {
+  Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}});
+  Write("我的标题", test::TextKeys("我的设计", 3, 3));
+  DrawFrontPageDesign();
+  LoadLayerCounters();
+  const Design before = Snapshot();
+  const Bytes config = ReadAll(Config());
+  // Where the second picture goes stands a folder.
+  ASSERT_TRUE(MakeDirectory(run_.file("插入图片2.gif")));
+
+  const Bytes gif = ReadAll(test::DataPath("template/anim.gif"));
+  const std::string package = PackageWith({{"插入图片1", gif, 1, 1, 9, 9}, {"插入图片2", gif, 20, 1, 9, 9}}, "坏.vqd");
+  ScriptedResponder answers;
+  answers.Button(kAnswerNo).File(package).Button(kAnswerOk);
+  OpenTemplateCommand();
+  ASSERT_EQ(answers.Requests().size(), 3u);
+  EXPECT_EQ(answers.Requests()[2].text, "无法写入文件「" + run_.file("插入图片2.gif") + "」。");
+  EXPECT_EQ(ReadAll(Config()), config);
+  Design after = Snapshot();
+  after.files = before.files;  // the pictures written before the failure stay
+  EXPECT_TRUE(after == before);
+}
+
 }  // namespace
 }  // namespace tuvexa

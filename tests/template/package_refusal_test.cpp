@@ -293,6 +293,34 @@ TEST(PackageOpening, ThePicturesOfPictureLayersHaveOnePixelBudgetCheckedBeforeAn
   }
 }
 
+// The pictures are checked many at once; the damaged one told is the first
+// in the package's order, and the ones the check decoded are kept for the
+// page, at their places.
+TEST(PackageOpening, TheFirstDamagedPictureInOrderIsTold) {
+  const Bytes sound = test::ScreenGif(4, 4);
+  Bytes damaged = EncodePicture(Picture(8, 8, 0xFF123456u), ImageFileType::kPng);
+  damaged.resize(damaged.size() - 20);  // the size is read; the pixels break off
+  ASSERT_EQ(ReadPictureSize(damaged).width, 8);
+  ASSERT_TRUE(LoadPicture(damaged).empty());
+  std::vector<Bytes> pictures(200, sound);
+  for (int round = 0; round < 5; ++round) {
+    pictures[150] = damaged;
+    pictures[2] = damaged;
+    PackageResult<TemplatePackageContents> read = ReadTemplatePackage(PackageWithPictures(pictures));
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("「插入图片3」的图片已损坏"), std::string::npos) << read.error();
+    pictures[2] = sound;
+    read = ReadTemplatePackage(PackageWithPictures(pictures));
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("「插入图片151」的图片已损坏"), std::string::npos) << read.error();
+    pictures[150] = sound;
+  }
+  const PackageResult<TemplatePackageContents> read = ReadTemplatePackage(PackageWithPictures(pictures));
+  ASSERT_TRUE(read.ok()) << read.error();
+  ASSERT_EQ(read.value().decodedPictures.size(), 200u);
+  for (const Picture& p : read.value().decodedPictures) EXPECT_EQ(p.width, 4);
+}
+
 TEST(PackageOpening, StoredPathsNeverNameFilesOutsideTheFolder) {
   test::TempDir src;
   const std::string config =
