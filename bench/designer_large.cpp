@@ -9,9 +9,12 @@
 // 2. "打开模板" of a package of 16,384 picture layers over the batch
 //    window's load of the same package.
 //
-//   bench_designer_large [--no-huge] [--no-pages] [--no-package]
+//   bench_designer_large [--no-huge] [--no-pages] [--no-package] [--qt]
 //     --no-huge leaves the 16,384 x 16,384 page out, --no-pages both pages,
-//     --no-package the package
+//     --no-package the package; --qt shows the windows through Qt (set
+//     QT_QPA_PLATFORM=offscreen where there is no display)
+//   bench_designer_large --write-package PATH
+//     writes the package of 16,384 picture layers to PATH, to open by hand
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +36,7 @@
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/qt/qt_view.h"
 #include "platform/ui/toolkit.h"
 #include "template/package.h"
 #include "template/template_commands.h"
@@ -187,6 +191,7 @@ void OpenPackage(const std::string& folder, int n) {
   constexpr int kRounds = 3;
 
   double load = 1e30, open = 1e30;
+  int64_t loadPeak = 0, openPeak = 0;
   for (int round = 0; round < kRounds; ++round) {
     const Control batch = LoadFormWindow(kBatchWindow);
     ProcessPendingEvents();
@@ -196,6 +201,7 @@ void OpenPackage(const std::string& folder, int n) {
       ProcessPendingEvents();
     });
     load = std::min(load, cost.seconds);
+    loadPeak = std::max(loadPeak, cost.peakAbove);
     CloseFormWindow(batch);
     ProcessPendingEvents();
   }
@@ -212,12 +218,56 @@ void OpenPackage(const std::string& folder, int n) {
       ProcessPendingEvents();
     });
     open = std::min(open, cost.seconds);
+    openPeak = std::max(openPeak, cost.peakAbove);
     SetDialogResponder({});
     CloseFormWindow(designer);
     ProcessPendingEvents();
   }
   std::printf("%d picture layers  batch load %7.3f s  designer open %7.3f s  ratio %5.2f  (best of %d)\n", n,
               load, open, open / load, kRounds);
+  std::printf("%d picture layers  peak above the memory before: batch load %5lld MiB  designer open %5lld MiB\n",
+              n, static_cast<long long>(loadPeak >> 20), static_cast<long long>(openPeak >> 20));
+
+  // The same package opened again over its own files: each is replaced.
+  AnswerWith(package);
+  const Control designer = OpenDesignerWindow();
+  ProcessPendingEvents();
+  SyncFileSystemOf(folder);
+  const Cost again = Measure([] {
+    OpenTemplateCommand();
+    ProcessPendingEvents();
+  });
+  SetDialogResponder({});
+  CloseFormWindow(designer);
+  ProcessPendingEvents();
+  std::printf("%d picture layers  opened again over its files %7.3f s\n", n, again.seconds);
+
+  // Opened where the designer shows a print page (7016 x 9921): the page is
+  // let go, never made anew at its size.
+  {
+    const std::string page = WriteJpeg(folder, 7016, 9921);
+    const std::string run = folder + "/run-page";
+    MakeDirectory(run);
+    SetRunDirectory(run);
+    const Control designer = OpenDesignerWindow();
+    ProcessPendingEvents();
+    AnswerWith(page);
+    NewPictureCommand();
+    ProcessPendingEvents();
+    AnswerWith(package);
+    SyncFileSystemOf(folder);
+    const Cost overPage = Measure([] {
+      OpenTemplateCommand();
+      ProcessPendingEvents();
+    });
+    SetDialogResponder({});
+    CloseFormWindow(designer);
+    ProcessPendingEvents();
+    std::printf("%d picture layers  opened over a 7016 x 9921 page %7.3f s  peak above the memory before %5lld MiB "
+                "(the page: %lld MiB)\n",
+                n, overPage.seconds, static_cast<long long>(overPage.peakAbove >> 20),
+                static_cast<long long>((int64_t{4} * 7016 * 9921) >> 20));
+  }
 }
 
 }  // namespace
@@ -225,16 +275,29 @@ void OpenPackage(const std::string& folder, int n) {
 
 int main(int argc, char** argv) {
   using namespace tuvexa;
-  bool huge = true, pages = true, package = true;
+  bool huge = true, pages = true, package = true, qt = false;
+  if (argc == 3 && std::strcmp(argv[1], "--write-package") == 0) {
+    // The package alone, to open in the program by hand.
+    const std::string folder = MakeTemporaryFolder("bench-designer-");
+    const std::string written = WritePackage(folder, kMaxPictureLayers);
+    const bool ok = std::filesystem::copy_file(written, argv[2], std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder);
+    return ok ? 0 : 1;
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-huge") == 0) huge = false;
     if (std::strcmp(argv[i], "--no-pages") == 0) pages = false;
     if (std::strcmp(argv[i], "--no-package") == 0) package = false;
+    if (std::strcmp(argv[i], "--qt") == 0) qt = true;
   }
   const std::string folder = MakeTemporaryFolder("bench-designer-");
   SetRunDirectory(folder + "/run");
   MakeDirectory(folder + "/run");
-  StartModelToolkit();
+  if (qt) {
+    StartQtTestToolkit();  // the windows shown through Qt (offscreen without a display)
+  } else {
+    StartModelToolkit();
+  }
   InitProgramGlobals();
   RegisterWindowHandlers();
   if (pages) {

@@ -55,7 +55,7 @@ class PageDrawing {
     SetVisible(board_, true);
     const std::string& picture = document_.Value(kConfigSection, kPicturePathKey);
     if (!picture.empty()) {
-      ShowPicture(picture, /*sizeFirst=*/false);
+      ShowPicture(picture);
     } else {
       ShowBlankPage();
     }
@@ -95,7 +95,7 @@ class PageDrawing {
     // 2. Canvas.
     SetVisible(board_, true);
     const std::string& picture = document_.Value(kBackPageSection, kPicturePathKey);
-    if (!picture.empty()) ShowPicture(picture, /*sizeFirst=*/true);
+    if (!picture.empty()) ShowPicture(picture);
     // 3 to 5.
     LayOutViewport();
     ReadSections();
@@ -121,12 +121,7 @@ class PageDrawing {
 
   // The page picture as the canvas's background, at the picture's pixel size
   // (0 x 0 and no picture when the file cannot be read).
-  void ShowPicture(const std::string& path, bool sizeFirst) {
-    const PictureSize size = GetImageFileSize(path);
-    if (sizeFirst) Resize(size);
-    WriteControlProperty(board_, prop::kBoardPicture, ReadPictureFile(path));
-    if (!sizeFirst) Resize(size);
-  }
+  void ShowPicture(const std::string& path) { ShowPagePicture(board_, path); }
 
   void Resize(PictureSize size) {
     SetWidth(board_, size.width);
@@ -236,6 +231,20 @@ class PageDrawing {
 }  // namespace
 
 std::string WorkingTemplatePath() { return JoinPath(GetRunDirectory(), kWorkingTemplateFileName); }
+
+void ShowPagePicture(Control board, const std::string& path) {
+  const PictureSize size = GetImageFileSize(path);
+  const bool shrinks = int64_t{size.width} * size.height < int64_t{Width(board)} * Height(board);
+  if (shrinks) {
+    SetWidth(board, size.width);
+    SetHeight(board, size.height);
+  }
+  WriteControlProperty(board, prop::kBoardPicture, ReadPictureFile(path));
+  if (!shrinks) {
+    SetWidth(board, size.width);
+    SetHeight(board, size.height);
+  }
+}
 
 void DrawPageRulers(Control window) {
   DrawPageRuler(window, PageAxis::kAcross);

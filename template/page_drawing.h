@@ -47,6 +47,13 @@ void DrawFrontPageDesign(const IniDocument& document, KnownPictures* known);
 // last item. "设计前页" is enabled and "设计后页" disabled.
 void DrawBackPageDesign();
 
+// The board at the pixel size of the picture file at path, showing it as its
+// background, cleared (0 x 0 and no picture when the file cannot be read).
+// The board takes its new size before the picture when it shrinks and after
+// it when it grows, so that it never makes its pixels anew at the larger of
+// the two sizes; the board ends the same either way.
+void ShowPagePicture(Control board, const std::string& path);
+
 // Draws the rulers "上标尺" (horizontal) and "下标尺" (vertical) over the
 // viewport's width and height (DrawPageRuler of template/page_viewport.h).
 void DrawPageRulers(Control window);

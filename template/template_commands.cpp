@@ -89,10 +89,7 @@ class Designer {
   void SetCanvasToPicture(const std::string& path) const {
     const Control board = Board();
     SetVisible(board, true);
-    WriteControlProperty(board, prop::kBoardPicture, ReadPictureFile(path));
-    const PictureSize size = GetImageFileSize(path);
-    SetWidth(board, size.width);
-    SetHeight(board, size.height);
+    ShowPagePicture(board, path);
     LayOutPageViewport(window_);
   }
 
@@ -347,11 +344,7 @@ void InsertBackPage(const Designer& designer) {
   }
   const Control board = designer.Board();
   BoardCanvas(board).Clear();
-  const std::string back = ReadIniValue(file, kBackPageSection, kPicturePathKey);
-  const PictureSize size = GetImageFileSize(back);
-  SetWidth(board, size.width);
-  SetHeight(board, size.height);
-  WriteControlProperty(board, prop::kBoardPicture, ReadPictureFile(back));
+  ShowPagePicture(board, ReadIniValue(file, kBackPageSection, kPicturePathKey));
   if (designer.IsEnabled(d::kDesignFrontPageItem)) {
     DrawBackPageDesign();
   } else {
