@@ -211,8 +211,8 @@ bool Produce(int fd, const std::function<bool(const FilePieceWriter&)>& produce,
 // once whole, given the target's name; a target already there is replaced
 // by a rename from a temporary name. The kernel applies the umask to the new
 // file's mode. Nullopt when the file system cannot make files without a
-// name (or /proc is not there to name them): the caller then writes through
-// a named temporary file.
+// name, or cannot give them one: the caller then writes through a named
+// temporary file.
 std::optional<bool> WriteThroughUnnamedFile(const std::string& path,
                                             const std::function<bool(const FilePieceWriter&)>& produce,
                                             Sync sync) {
@@ -228,8 +228,10 @@ std::optional<bool> WriteThroughUnnamedFile(const std::string& path,
   if (!Produce(fd, produce, sync)) return false;  // the unnamed file goes with its descriptor
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno == ENOENT && !DirectoryExists("/proc/self/fd")) return std::nullopt;
-  if (errno != EEXIST) return false;
+  // A file system that makes such files but will not link them (or no
+  // /proc to name them by) is written the other way, which fails in its
+  // turn where the folder itself is the trouble.
+  if (errno != EEXIST) return std::nullopt;
   std::string temp = TemporaryPatternBeside(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
     FillTemporaryName(temp);
