@@ -31,7 +31,6 @@
 #include "app/windows.h"
 #include "batch/batch_import.h"
 #include "designer/designer_window.h"
-#include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/toolkit.h"
 #include "template/package.h"
 #include "template/template_commands.h"
+#include "tests/template/package_test_util.h"
 
 namespace tuvexa {
 namespace {
@@ -147,15 +147,7 @@ void NewPage(const std::string& folder, int width, int height) {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes PackageOf(const std::vector<Bytes>& parts) {
-  Bytes out(kPackageSeparator.begin(), kPackageSeparator.end());
-  for (const Bytes& part : parts) {
-    const Bytes cipher = EncryptRc4(part, kDefaultTemplatePassPhrase);
-    out.insert(out.end(), cipher.begin(), cipher.end());
-    out.insert(out.end(), kPackageSeparator.begin(), kPackageSeparator.end());
-  }
-  return out;
-}
+using test::PackageOf;
 
 // n picture layers of 40 x 30 on a 968 x 688 front page, with the keys the
 // designer writes.

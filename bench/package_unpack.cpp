@@ -13,26 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
 #include "template/package.h"
+#include "tests/template/package_test_util.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes PackageOf(const std::vector<Bytes>& parts) {
-  using tuvexa::kPackageSeparator;
-  Bytes out(kPackageSeparator.begin(), kPackageSeparator.end());
-  for (const Bytes& part : parts) {
-    const Bytes cipher = tuvexa::EncryptRc4(part, tuvexa::kDefaultTemplatePassPhrase);
-    out.insert(out.end(), cipher.begin(), cipher.end());
-    out.insert(out.end(), kPackageSeparator.begin(), kPackageSeparator.end());
-  }
-  return out;
-}
+using tuvexa::test::PackageOf;
 
 // A template of n picture layers, each with the keys the designer writes.
 Bytes Package(int n, const Bytes& picture) {

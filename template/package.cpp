@@ -409,7 +409,7 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   PackageResult<TemplatePackageContents> read = ReadPackage(*bytes, which, passPhrase);
   if (!read) return Result::Failure("无法打开模板「" + packagePath + "」：" + read.error());
   TemplatePackageContents& contents = read.value();
-  const IniDocument& document = contents.document;  // let go once the new one is made
+  const IniDocument& document = contents.document;
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
 
   UnpackedTemplate files;
@@ -499,13 +499,9 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
       if (!files.pictures[i].empty()) known[files.pictures[i]] = std::move(contents.decodedPictures[i]);
     }
     contents.decodedPictures = std::vector<Picture>();
-    whileWriting(files.document, known);
+    whileWriting(IniDocument::Parse(config.Bytes()), known);
   };
-  if (which == PackagePictures::kAll) {
-    files.document = IniDocument::Parse(config.Bytes());
-    contents.document = IniDocument();
-    if (whileWriting && allDecoded) beforeConfig();
-  }
+  if (which == PackagePictures::kAll && whileWriting && allDecoded) beforeConfig();
   const std::string failure = written.get();
   if (!failure.empty()) return Result::Failure(failure);
   if (which == PackagePictures::kAll && whileWriting && !allDecoded) beforeConfig();

@@ -157,8 +157,6 @@ struct UnpackedTemplate {
   std::string back;    // folder + "/后页." + extension; empty without a back page
   // Picture layer k's file at index k - 1; empty where nothing was unpacked.
   std::vector<std::string> pictures;
-  // With kAll, what "config.ini" now holds, parsed.
-  IniDocument document;
 };
 
 // With kAll, called on the unpacking thread before "config.ini" is written,

@@ -190,7 +190,8 @@ class PageDrawing {
     DrawTextLayer(board, ReadTextLayer(document_, section));
     if (enableTextDelete) SetEnabled(C(d::kTextDeleteButton), true);
     if (Contains(section, kPictureSectionPrefix)) {
-      DrawPictureLayer(board, ReadPictureLayer(document_, section), pictures_->Take(nextPicture_++));
+      const size_t k = nextPicture_++;
+      DrawPictureLayer(board, pictureLayers_[k], pictures_->Take(k));
       SetEnabled(C(d::kPictureDeleteButton), true);
     }
     if (Contains(section, kQrSectionPrefix)) {
@@ -207,12 +208,13 @@ class PageDrawing {
   // the drawing, many at once, and taken in the drawing's order.
   void DecodePicturesOf(std::vector<std::string>::const_iterator begin,
                         std::vector<std::string>::const_iterator end) {
+    pictureLayers_.clear();
     std::vector<std::string> paths;
     for (auto it = begin; it != end; ++it) {
       if (*it == kConfigSection || !Contains(*it, kPictureSectionPrefix)) continue;
-      PictureLayer layer = ReadPictureLayer(document_, *it);
-      const bool drawn = layer.width >= 1 && layer.height >= 1;
-      paths.push_back(drawn ? std::move(layer.path) : std::string());
+      pictureLayers_.push_back(ReadPictureLayer(document_, *it));
+      const PictureLayer& layer = pictureLayers_.back();
+      paths.push_back(layer.width >= 1 && layer.height >= 1 ? layer.path : std::string());
     }
     pictures_.emplace(std::move(paths), known_);
     nextPicture_ = 0;
@@ -224,6 +226,7 @@ class PageDrawing {
   IniDocument ownDocument_;  // when read here
   const IniDocument& document_;
   KnownPictures* known_ = nullptr;
+  std::vector<PictureLayer> pictureLayers_;  // read once, drawn in order
   std::optional<PictureFilesAhead> pictures_;
   size_t nextPicture_ = 0;
 };

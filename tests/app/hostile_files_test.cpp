@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crypto/rc4.h"
 #include "platform/image/image.h"
 #include "platform/sys/files.h"
 #include "platform/text/text.h"
@@ -26,6 +25,7 @@
 #include "template/template_commands.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tests/template/package_test_util.h"
 
 namespace tuvexa {
 namespace {
@@ -118,16 +118,7 @@ Bytes Gbk(const std::string& utf8) {
   return Bytes(gbk.begin(), gbk.end());
 }
 
-// A package of plain parts as the writer lays them out.
-Bytes PackageOf(const std::vector<Bytes>& parts) {
-  Bytes out(kPackageSeparator.begin(), kPackageSeparator.end());
-  for (const Bytes& part : parts) {
-    const Bytes cipher = EncryptRc4(part, kDefaultTemplatePassPhrase);
-    out.insert(out.end(), cipher.begin(), cipher.end());
-    out.insert(out.end(), kPackageSeparator.begin(), kPackageSeparator.end());
-  }
-  return out;
-}
+using test::PackageOf;
 
 // Bytes repeated to n bytes in all.
 Bytes Repeated(std::string_view pattern, size_t n) {
