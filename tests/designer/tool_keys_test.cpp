@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "designer/layer_panes.h"
+#include "platform/qt/qt_view.h"
 #include "platform/ui/dialogs.h"
 #include "tests/designer/layer_pane_fixture.h"
 
@@ -343,6 +346,71 @@ TEST_F(ToolKeys, EveryPaneInsertsAfterItsDialogsAndEyedroppers) {
     EXPECT_EQ(LayerKindOf(now.back()), c.kind);
     if (text) EXPECT_EQ(Value("t2", "文字内容"), "甲乙");
   }
+}
+
+// The same through the Qt view, offscreen, with real clicks and keys: Return
+// with the pointer on the tool bar after the shape and then the QR tool
+// writes nothing; a text typed after the colour dialog, OK or cancelled, goes
+// in with the next Return.
+TEST(ToolKeysOnScreen, ReturnActsForTheToolOnShowAndAfterTheColourDialog) {
+  test::DesignerOnScreen designer;
+  const Control window = designer.window();
+  InputWindowActivated(window, true);
+  auto C = [&](const char* name) { return FindControl(window, name); };
+  QWidget* const windowWidget = PeerWidget(window);
+  auto click = [&](const char* name, QPoint at = QPoint(8, 8)) {
+    QTest::mouseClick(PeerWidget(C(name)), Qt::LeftButton, Qt::NoModifier, at);
+    ProcessPendingEvents();
+  };
+  auto keys = [&](const char* text) {
+    QTest::keyClicks(windowWidget, text);
+    ProcessPendingEvents();
+  };
+  auto enter = [&] {
+    QTest::keyClick(windowWidget, Qt::Key_Return);
+    ProcessPendingEvents();
+  };
+  const std::string config = GetRunDirectory() + "/config.ini";
+
+  click(d::kShapeTool);
+  click(d::kQrTool);
+  enter();
+  click(d::kShapeTool);
+  click(d::kPictureTool);
+  QTest::keyClick(windowWidget, Qt::Key_F2);
+  ProcessPendingEvents();
+  EXPECT_FALSE(FileExists(config));
+  EXPECT_FALSE(Visible(C(d::kPlacementCanvas)));
+  EXPECT_TRUE(Enabled(C(d::kTextTool)));
+
+  click(d::kTextTool);
+  keys("Hello");
+  click(d::kTextTitleEdit, QPoint(4, 4));
+  keys("t1");
+  enter();
+  ASSERT_EQ(ReadIniValue(config, "t1", "文字内容"), "Hello");
+  for (bool confirmed : {true, false}) {
+    SCOPED_TRACE(confirmed ? "OK" : "cancelled");
+    {
+      ScriptedResponder answers;
+      if (confirmed) {
+        answers.ColourChoice(0x3366CC);
+      } else {
+        answers.Cancel();
+      }
+      click(d::kTextColourPicker);
+      EXPECT_EQ(answers.Pending(), 0u);
+    }
+    EXPECT_FALSE(PeerWidget(C(d::kTextInputBox))->isVisible());
+    EXPECT_TRUE(PeerWidget(C(d::kTextPreview))->isVisible());
+    keys("X");
+    click(d::kTextTitleEdit, QPoint(4, 4));
+    const std::string title = confirmed ? "t2" : "t3";
+    keys(title.c_str());
+    enter();
+    EXPECT_EQ(ReadIniValue(config, title, "文字内容"), confirmed ? "HelloX" : "HelloXX");
+  }
+  EXPECT_EQ(ReadIniValue(config, "t2", "文字字体颜色"), ToText(int64_t{0x3366CC}));
 }
 
 }  // namespace
