@@ -26,6 +26,13 @@ struct TitleColumn {
   int32_t column = 0;  // from 1
 };
 
+// What a layer pane showed when its eyedropper was switched on.
+struct PaneBeforeEyedropper {
+  bool kept = false;         // set while the kind's eyedropper is on
+  bool boxShown = false;     // the kind's input box ("文本内容输入框" for text)
+  int32_t followPeriod = 0;  // the period of the kind's follow timer
+};
+
 struct ProgramGlobals {
   // Template document.
   std::vector<std::string> SectionList;  // section names in file order, then text titles inserted since
@@ -48,6 +55,9 @@ struct ProgramGlobals {
   // Designer: the eyedropper's swatch shows the colour read under the mouse at
   // the last tick (false before the first tick and when nothing could be read).
   bool EyedropperSampled = false;
+  // Designer: by kind, text, QR and shape, what the pane showed before its
+  // eyedropper was switched on, given back when the eyedropper ends.
+  std::array<PaneBeforeEyedropper, 3> EyedropperPaneBefore{};
   std::array<int32_t, 14> DesignerHotkeyIds{};
 
   // Tutorials.

@@ -62,6 +62,32 @@ void UnselectOthers(Control window, const DesignerTool& keep) {
   }
 }
 
+// True when the control is one of the tool's own: its input box (for text
+// also the preview) or a control inside its pane.
+bool OwnedBy(Control window, Control c, const DesignerTool& tool) {
+  if (c == C(window, tool.inputBox)) return true;
+  if (tool.kind == LayerKind::kText && c == C(window, d::kTextPreview)) return true;
+  const Control pane = C(window, tool.pane);
+  for (Control in = ParentControl(c); in && in != window; in = ParentControl(in)) {
+    if (in == pane) return true;
+  }
+  return false;
+}
+
+// Keys go only to the tool on show: when the focus is left with a control of
+// a layer tool other than `shown` (nullptr: none is on show), a hidden box or
+// a hidden pane's edit box, it goes to the hotkey label, which takes no keys.
+void TakeFocusFromHiddenTools(Control window, const DesignerTool* shown) {
+  const Control focus = FocusedControl(window);
+  if (!focus) return;
+  for (const DesignerTool& tool : kLayerTools) {
+    if (&tool != shown && OwnedBy(window, focus, tool)) {
+      FocusControl(C(window, d::kHotkeyLabel));
+      return;
+    }
+  }
+}
+
 void HideRulerPointers(Control window) {
   Show(window, d::kTopRulerPointer, false);
   Show(window, d::kLeftRulerPointer, false);
@@ -94,6 +120,7 @@ void SelectTool(Control window, const DesignerTool& tool) {
     WriteControlProperty(C(window, d::kShapeKindList), prop::kComboCurrent, 0);
     WriteControlProperty(C(window, d::kGradientDirectionList), prop::kComboCurrent, 0);
   }
+  TakeFocusFromHiddenTools(window, &tool);
   if (text) FocusControl(C(window, d::kTextInputBox));
   if (tool.kind == LayerKind::kShape) {
     // The shape's box takes the keys (F1, F2, F3, Enter) at once.
@@ -107,6 +134,7 @@ void DeselectTool(Control window, const DesignerTool& tool) {
   SetTimerPeriod(C(window, tool.timer), 0);
   Show(window, tool.inputBox, false);
   Show(window, tool.pane, false);
+  TakeFocusFromHiddenTools(window, nullptr);
 }
 
 // The first layer pane shown, in the order text, picture, QR, shape.
@@ -178,6 +206,7 @@ void SelectPageTool(const EventArgs& e) {
     const bool on = blank && Enabled(C(window, d::kDesignBackPageItem));
     SetEnabled(C(window, d::kCanvasWidthEdit), on);
     SetEnabled(C(window, d::kCanvasHeightEdit), on);
+    TakeFocusFromHiddenTools(window, nullptr);
     return;
   }
   ShowSelected(window, kPageTool);
@@ -189,6 +218,7 @@ void SelectPageTool(const EventArgs& e) {
   }
   HideRulerPointers(window);
   PutEyedropperAway(window);
+  TakeFocusFromHiddenTools(window, nullptr);
 }
 
 void HandleCanvasKey(const EventArgs& e) {

@@ -40,13 +40,17 @@ bool PageToolSelected(Control designerWindow);
 
 // Clicked of "图形按钮2", "图形按钮1", "图形按钮11", "图形按钮6"; also the
 // hotkeys Alt+T, Alt+P, Alt+M. Selects the tool, or deselects it when it is
-// selected. A running placement is cancelled first.
+// selected. A running placement is cancelled first. Keys reach only the tool
+// on show: a focus left with another tool's box or pane goes to the hotkey
+// label "标签1"; the text tool then gives it to its hidden input box and the
+// shape tool to its box, the picture and QR tools leave it there.
 void SelectLayerTool(const EventArgs& e);
 void SelectLayerTool(Control designerWindow, const DesignerTool& tool);
 
 // Clicked of "图形按钮19": selects the page tool (every layer tool put away),
 // or deselects it; its deselection enables the size edits of a blank front
-// page of a two-page template and disables them otherwise.
+// page of a two-page template and disables them otherwise. Either way a focus
+// left with a layer tool's box or pane goes to "标签1".
 void SelectPageTool(const EventArgs& e);
 
 // KeyPressed of "画板1": F1, F3 and (while the page tool is not selected) F2

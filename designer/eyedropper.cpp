@@ -1,5 +1,6 @@
 #include "designer/eyedropper.h"
 
+#include <array>
 #include <string_view>
 
 #include "app/designer_names.h"
@@ -89,7 +90,32 @@ void HideSampler(Control window) {
   Globals().EyedropperSampled = false;
 }
 
+PaneBeforeEyedropper& BeforeOf(LayerKind kind) {
+  std::array<PaneBeforeEyedropper, 3>& before = Globals().EyedropperPaneBefore;
+  switch (kind) {
+    case LayerKind::kText:
+      return before[0];
+    case LayerKind::kQr:
+      return before[1];
+    default:
+      return before[2];
+  }
+}
+
+// True while one of the kind's buttons is on.
+bool KindOn(Control window, LayerKind kind) {
+  for (const Eyedropper* e : kEyedroppers) {
+    if (e->kind == kind && IsOn(window, *e)) return true;
+  }
+  return false;
+}
+
 void EyedropperOn(Control window, const Eyedropper& e) {
+  // What the pane shows now comes back when the eyedropper ends (a sibling
+  // taking over keeps what the first button found).
+  if (!KindOn(window, e.kind)) {
+    BeforeOf(e.kind) = {true, Visible(C(window, e.inputBox)), TimerPeriod(C(window, e.followTimer))};
+  }
   SetButtonPicture(C(window, e.button), prop::kButtonNormal, d::kEyedropperActiveImage);
   if (e.sibling) ShowIdle(window, e.sibling);
   Globals().EyedropperSampled = false;  // nothing sampled in this round yet
@@ -98,12 +124,29 @@ void EyedropperOn(Control window, const Eyedropper& e) {
   SetVisible(C(window, e.inputBox), false);
 }
 
-void EyedropperOff(Control window, const Eyedropper& e) {
+// How an eyedropper ends.
+enum class Ending {
+  // A pick or its button: the box follows the mouse again and is shown; the
+  // text pane gets its edit box back only when it showed it before, so that
+  // the preview stays the box on show and Enter inserts.
+  kFollowAgain,
+  // Its picker taken up instead (its colour dialog, or the text picker's
+  // focus): the pane shows again what it showed before, following or not.
+  kAsBefore,
+};
+
+void EyedropperOff(Control window, const Eyedropper& e, Ending ending) {
   ShowIdle(window, e.button);
+  PaneBeforeEyedropper& before = BeforeOf(e.kind);
+  const bool asBefore = before.kept && (ending == Ending::kAsBefore || e.kind == LayerKind::kText);
   // The box follows the mouse again, unless a placement rectangle is being
   // drawn for its kind: a placed box stays where it is drawn.
-  if (!PlacementRunning(e.kind)) SetTimerPeriod(C(window, e.followTimer), kFollowPeriodMs);
-  SetVisible(C(window, e.inputBox), true);
+  if (!PlacementRunning(e.kind)) {
+    const bool keepPeriod = ending == Ending::kAsBefore && before.kept;
+    SetTimerPeriod(C(window, e.followTimer), keepPeriod ? before.followPeriod : kFollowPeriodMs);
+  }
+  SetVisible(C(window, e.inputBox), asBefore ? before.boxShown : true);
+  before.kept = false;
   HideSampler(window);
 }
 
@@ -121,7 +164,7 @@ void ToggleEyedropper(const EventArgs& e) {
   const Eyedropper* dropper = ByButton(ControlName(e.control));
   if (!dropper) return;
   if (IsOn(e.window, *dropper)) {
-    EyedropperOff(e.window, *dropper);
+    EyedropperOff(e.window, *dropper, Ending::kFollowAgain);
   } else {
     EyedropperOn(e.window, *dropper);
   }
@@ -131,7 +174,19 @@ void StartEyedropperOnFocus(const EventArgs& e) {
   if (const Eyedropper* dropper = ByPicker(ControlName(e.control))) EyedropperOn(e.window, *dropper);
 }
 
-void StopTextEyedropperOnFocus(const EventArgs& e) { EyedropperOff(e.window, kText); }
+void StopTextEyedropperOnFocus(const EventArgs& e) {
+  // Only a running eyedropper is stopped: the pane's boxes stay as they are
+  // shown, so the text typed next still goes into the hidden input box and
+  // Enter still inserts.
+  if (IsOn(e.window, kText)) EyedropperOff(e.window, kText, Ending::kAsBefore);
+}
+
+void ReturnPickerToPane(const EventArgs& e) {
+  const Eyedropper* dropper = ByPicker(ControlName(e.control));
+  if (!dropper) return;
+  if (IsOn(e.window, *dropper)) EyedropperOff(e.window, *dropper, Ending::kAsBefore);
+  FocusControl(C(e.window, dropper->inputBox));
+}
 
 void TrackEyedropper(const EventArgs& e) {
   const Control window = e.window;
@@ -168,12 +223,13 @@ void PickEyedropperColour(const EventArgs& e) {
     WriteControlProperty(picker, prop::kPickerColour,
                          ReadControlProperty(C(window, d::kEyedropperSwatch), prop::kPictureBoxBackColour));
   }
-  EyedropperOff(window, *target);
+  EyedropperOff(window, *target, Ending::kFollowAgain);
   if (sampled) RaiseEvent(picker, Event::ColourChanged);
 }
 
 void PutEyedropperAway(Control window) {
   HideSampler(window);
+  for (PaneBeforeEyedropper& before : Globals().EyedropperPaneBefore) before.kept = false;
   for (const Eyedropper* dropper : kEyedroppers) ShowIdle(window, dropper->button);
 }
 
@@ -183,6 +239,7 @@ void RegisterEyedropperHandlers() {
     RegisterHandler(w, dropper->button, Event::Clicked, ToggleEyedropper);
     RegisterHandler(w, dropper->picker, Event::GotFocus,
                     dropper == &kText ? StopTextEyedropperOnFocus : StartEyedropperOnFocus);
+    RegisterHandler(w, dropper->picker, Event::Clicked, ReturnPickerToPane);
   }
   RegisterHandler(w, d::kEyedropperTimer, Event::TimerTick, TrackEyedropper);
   RegisterHandler(w, d::kEyedropperSampler, Event::LeftMousePressed, PickEyedropperColour);

@@ -10,7 +10,9 @@
 // under the pointer; the kind's input box is hidden and stops following the
 // mouse, so that it does not cover the page. A click on the sampler puts the
 // colour into the picker of the pane on show and raises the picker's
-// ColourChanged, as a colour chosen by hand does.
+// ColourChanged, as a colour chosen by hand does. The box comes back shown and
+// following the mouse; the text pane's edit box only when it was shown before,
+// so the preview stays on show and Enter inserts.
 //
 // Where no colour can be read under the pointer (a desktop that does not let
 // a program read its screen), the swatch keeps the colour it shows and a click
@@ -28,9 +30,17 @@ void ToggleEyedropper(const EventArgs& e);
 // picker's own button is switched on, whatever it showed before.
 void StartEyedropperOnFocus(const EventArgs& e);
 
-// GotFocus of "颜色选择器1": "图形按钮25" is switched off, whatever it showed
-// before; so the text's follow timer runs and "文本内容输入框" is shown.
+// GotFocus of "颜色选择器1": a running text eyedropper ("图形按钮25" on) is
+// switched off and the text pane shows its boxes as before it started; when
+// it is not running nothing changes, so the preview stays the box on show.
 void StopTextEyedropperOnFocus(const EventArgs& e);
+
+// Clicked of the five colour pickers, just before their colour dialog opens:
+// an eyedropper the picker's focus started is switched off, the pane showing
+// its input box and following the mouse as before, and the focus goes back
+// to the kind's input box ("文本内容输入框" for text), so that after the dialog,
+// confirmed or cancelled, what is typed and Enter reach the pane as before.
+void ReturnPickerToPane(const EventArgs& e);
 
 // TimerTick of "时钟5": the swatch takes the colour under the mouse, and the
 // sampler moves to the pointer and is shown.

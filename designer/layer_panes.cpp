@@ -16,11 +16,11 @@ namespace tuvexa {
 
 namespace d = designer;
 
-const LayerPane kPictureLayerPane = {LayerKind::kPicture, d::kPictureInputBox, d::kPictureFollowTimer,
+const LayerPane kPictureLayerPane = {LayerKind::kPicture, d::kPicturePane, d::kPictureInputBox, d::kPictureFollowTimer,
                                      d::kPictureLayerList, d::kPictureDeleteButton};
-const LayerPane kQrLayerPane = {LayerKind::kQr, d::kQrInputBox, d::kQrFollowTimer, d::kQrLayerList,
+const LayerPane kQrLayerPane = {LayerKind::kQr, d::kQrPane, d::kQrInputBox, d::kQrFollowTimer, d::kQrLayerList,
                                 d::kQrDeleteButton};
-const LayerPane kShapeLayerPane = {LayerKind::kShape, d::kShapeInputBox, d::kShapeFollowTimer, d::kShapeLayerList,
+const LayerPane kShapeLayerPane = {LayerKind::kShape, d::kShapePane, d::kShapeInputBox, d::kShapeFollowTimer, d::kShapeLayerList,
                                    d::kShapeDeleteButton};
 
 int32_t& LayerCounter(LayerKind kind) {
@@ -66,8 +66,10 @@ bool HandlePaneFunctionKey(Control window, const LayerPane& pane, int key, KeySo
   return true;
 }
 
+bool PaneOnShow(Control window, const LayerPane& pane) { return Visible(FindControl(window, pane.pane)); }
+
 void HandlePaneKey(const EventArgs& e, const LayerPane& pane, void (*insert)(Control)) {
-  if (TemplateCommandRunning()) return;
+  if (TemplateCommandRunning() || !PaneOnShow(e.window, pane)) return;
   if (e.key == kKeyEnter) {
     insert(e.window);
     return;

@@ -22,6 +22,7 @@ namespace tuvexa {
 // The controls of one layer pane.
 struct LayerPane {
   LayerKind kind;
+  const char* pane;          // "图片图片框", "二维码图片框", "形状图片框"
   const char* inputBox;      // the box on "画板1" where the next layer goes
   const char* followTimer;   // "时钟2", "时钟3", "时钟4"
   const char* layerList;     // "图片组合框", "二维码组合框", "形状组合框1"
@@ -54,9 +55,14 @@ int CurrentItem(Control combo);
 // the input box. False for every other key (nothing done).
 bool HandlePaneFunctionKey(Control designerWindow, const LayerPane& pane, int key, KeySource from);
 
+// True while the pane is on show: only then do its keys act (a box of a tool
+// put away may still hold the focus).
+bool PaneOnShow(Control designerWindow, const LayerPane& pane);
+
 // KeyPressed of a pane's edit boxes and of its input box: Enter runs insert,
 // F1, F2 and F3 as HandlePaneFunctionKey (the edit boxes hand the focus to the
-// input box); nothing while a template command runs.
+// input box); nothing while a template command runs or while the pane is not
+// on show.
 void HandlePaneKey(const EventArgs& e, const LayerPane& pane, void (*insert)(Control designerWindow));
 
 // After an insert was written: the counter takes the count the file now holds,

@@ -78,7 +78,7 @@ void InsertShape(Control window) {
 void InsertShapeLayer(const EventArgs& e) { HandlePaneKey(e, kShapeLayerPane, InsertShape); }
 
 void HandleShapeCornerKey(const EventArgs& e) {
-  if (TemplateCommandRunning()) return;
+  if (TemplateCommandRunning() || !PaneOnShow(e.window, kShapeLayerPane)) return;
   HandlePaneFunctionKey(e.window, kShapeLayerPane, e.key, KeySource::kCornerEdit);
 }
 

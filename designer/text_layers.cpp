@@ -201,6 +201,9 @@ void ShowPreviewForInput(const TextPane& pane) {
 
 void InsertTextLayer(Control window, int key) {
   const TextPane pane(window);
+  // The keys of a text pane put away do nothing, though its hidden input box
+  // may still hold the focus.
+  if (!Visible(pane.C(d::kTextPane))) return;
   const Control input = pane.Input(), preview = pane.Preview();
   switch (key) {
     case kKeyF1:

@@ -255,27 +255,26 @@ TEST_F(Eyedropper, AfterAPickTheBoxFollowsTheMouseAgain) {
   EXPECT_EQ(Left(C(d::kQrInputBox)), 220 + 10 - Width(C(d::kQrInputBox)) / 2);
 }
 
-TEST_F(Eyedropper, ClickingIntoAPickerStartsOrStopsIt) {
+TEST_F(Eyedropper, APickerTakingTheFocusStartsOrStopsIt) {
   struct Case {
     LayerKind pane;
     const char* picker;
     const char* button;
-  } cases[] = {{LayerKind::kShape, d::kShapeColourPicker1, d::kShapeEyedropper1},
-               {LayerKind::kShape, d::kShapeColourPicker2, d::kShapeEyedropper2},
-               {LayerKind::kQr, d::kQrForegroundPicker, d::kQrForegroundEyedropper},
-               {LayerKind::kQr, d::kQrBackgroundPicker, d::kQrBackgroundEyedropper}};
+    const char* box;
+  } cases[] = {{LayerKind::kShape, d::kShapeColourPicker1, d::kShapeEyedropper1, d::kShapeInputBox},
+               {LayerKind::kShape, d::kShapeColourPicker2, d::kShapeEyedropper2, d::kShapeInputBox},
+               {LayerKind::kQr, d::kQrForegroundPicker, d::kQrForegroundEyedropper, d::kQrInputBox},
+               {LayerKind::kQr, d::kQrBackgroundPicker, d::kQrBackgroundEyedropper, d::kQrInputBox}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picker);
     ShowPane(c.pane);
     SetText(C(d::kQrContentEdit), "示例");
     FocusControl(C(d::kHotkeyLabel));
-    {
-      ScriptedResponder answers;
-      answers.Cancel();  // the picker's colour dialog
-      InputClick(C(c.picker));
-    }
+    // The focus alone (the Tab key) starts it.
+    FocusControl(C(c.picker));
     EXPECT_TRUE(Active(c.button));
     EXPECT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 100);
+    EXPECT_FALSE(Visible(C(c.box)));
     // A click on the sampler then takes the colour into that picker.
     SetTestScreenColour(9, 99, 199);
     PointAtPage(150, 80);
@@ -283,24 +282,46 @@ TEST_F(Eyedropper, ClickingIntoAPickerStartsOrStopsIt) {
     InputClick(C(d::kEyedropperSampler));
     EXPECT_EQ(ColourOf(c.picker), RgbColour(9, 99, 199));
     EXPECT_TRUE(Idle(c.button));
+
+    // A click opens the colour dialog instead: the eyedropper its focus
+    // started ends, and the pane is as before, its box holding the focus.
+    for (bool following : {true, false}) {
+      SCOPED_TRACE(following ? "following" : "not following");
+      FocusControl(C(d::kHotkeyLabel));
+      SetTimerPeriod(C(LayerToolOf(c.pane)->timer), following ? 100 : 0);
+      SetVisible(C(c.box), true);
+      ScriptedResponder answers;
+      answers.Cancel();
+      InputClick(C(c.picker));
+      EXPECT_EQ(answers.Pending(), 0u);
+      EXPECT_TRUE(Idle(c.button));
+      EXPECT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 0);
+      EXPECT_FALSE(Visible(C(d::kEyedropperSampler)));
+      EXPECT_TRUE(Visible(C(c.box)));
+      EXPECT_EQ(TimerPeriod(C(LayerToolOf(c.pane)->timer)), following ? 100 : 0);
+      EXPECT_TRUE(Focused(c.box));
+    }
   }
 
-  // The text colour picker stops it, and shows the input box, even when it
-  // was not running.
+  // The text colour picker stops a running eyedropper and gives back what the
+  // pane showed; when none runs it changes nothing: the preview stays the box
+  // on show, the edit box hidden.
   SelectTool(LayerKind::kText);
   for (bool running : {true, false}) {
     SCOPED_TRACE(running ? "running" : "not running");
     FocusControl(C(d::kTextTitleEdit));
-    if (running) InputClick(C(d::kTextEyedropper));
-    SetTimerPeriod(C(d::kTextFollowTimer), 0);
+    SetTimerPeriod(C(d::kTextFollowTimer), running ? 100 : 0);
     SetVisible(C(d::kTextInputBox), false);
+    if (running) InputClick(C(d::kTextEyedropper));
     ScriptedResponder answers;
     answers.Cancel();
     InputClick(C(d::kTextColourPicker));
     EXPECT_TRUE(Idle(d::kTextEyedropper));
-    EXPECT_EQ(TimerPeriod(C(d::kTextFollowTimer)), 100);
-    EXPECT_TRUE(Visible(C(d::kTextInputBox)));
+    EXPECT_EQ(TimerPeriod(C(d::kTextFollowTimer)), running ? 100 : 0);
+    EXPECT_FALSE(Visible(C(d::kTextInputBox)));
+    EXPECT_TRUE(Visible(C(d::kTextPreview)));
     EXPECT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 0);
+    EXPECT_TRUE(Focused(d::kTextInputBox));
   }
 }
 

@@ -304,6 +304,7 @@ TEST_F(PictureLayers, TheLayerAfterTheLastAPackageCarriesIsRefused) {
   WriteText(text);
   Globals().PictureLayerCount = kMaxPictureLayers;
   WriteControlProperty(C(d::kLayerPictureDialog), prop::kDialogFileName, Picture("good.png", kRed));
+  SelectTool(LayerKind::kPicture);
   ScriptedResponder answers;
   answers.Button(kAnswerOk);
   KeyIn(d::kPictureHeightEdit, kKeyEnter);

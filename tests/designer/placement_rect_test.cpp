@@ -421,15 +421,16 @@ TEST_F(PlacementRect, BeforeAnyRectangleTheBoxGoesToTheCornerWithNoSize) {
 }
 
 TEST_F(PlacementRect, OneKindPlacesAtATime) {
-  // F2 in the picture pane, then in the QR pane's edit box: the QR box gets
-  // the rectangle and the picture box stays where it was.
+  // F2 in the picture pane, then in an edit box of the QR pane, which is not
+  // on show: only the picture's placement runs, and its box gets the
+  // rectangle; the QR box stays where it was.
   F2InPane(LayerKind::kPicture);
-  Place(d::kPictureInputBox, 7, 8);
+  Place(d::kQrInputBox, 7, 8);
   KeyIn(d::kQrXEdit, kKeyF2);
-  EXPECT_EQ(Flags(), (std::array<int32_t, 3>{0, 1, 0}));
+  EXPECT_EQ(Flags(), (std::array<int32_t, 3>{1, 0, 0}));
   Drag(20, 30, 80, 60);
-  EXPECT_EQ(BoxOf(d::kQrInputBox), (Box{20, 30, 60, 60}));
-  EXPECT_EQ(Left(C(d::kPictureInputBox)), 7);
+  EXPECT_EQ(BoxOf(d::kPictureInputBox), (Box{20, 30, 60, 30}));
+  EXPECT_EQ(Left(C(d::kQrInputBox)), 7);
   EXPECT_EQ(Flags(), (std::array<int32_t, 3>{0, 0, 0}));
   EXPECT_FALSE(Visible(Capture()));
 }

@@ -246,10 +246,11 @@ TEST(TemplateEndToEnd, ATemplateMadeWithMouseAndKeysRunsForEachRow) {
                                                std::tuple(d::kShapeColourPicker2, d::kShapeEyedropper2, kBlue)}) {
     ScriptedResponder answers;
     answers.ColourChoice(colour);
-    click(picker);  // also starts the eyedropper, which its button stops again
-    click(button);
+    click(picker);  // the eyedropper its focus starts ends as the dialog opens
     ASSERT_EQ(answers.Pending(), 0u);
     EXPECT_EQ(TimerPeriod(C(d::kEyedropperTimer)), 0);
+    EXPECT_TRUE(ShowsPicture(C(button), prop::kButtonNormal, d::kEyedropperIdleImage));
+    EXPECT_TRUE(Visible(C(d::kShapeInputBox)));
   }
   click(d::kShapeXLock);
   click(d::kShapeYLock);

@@ -72,19 +72,16 @@ class TextLayers : public test::LayerPaneTest {
     Key(kKeyF1);
     ASSERT_EQ(TimerPeriod(C(d::kTextFollowTimer)), 0);
   }
-  // A colour chosen with the picker. Clicking into the picker shows the
-  // input box beside the preview (as leaving the eyedropper does), where Enter
-  // inserts nothing; F2 in it returns to typing, as a person then presses.
+  // A colour chosen with the picker: the pane stays as it was, the preview
+  // on show and the hidden input box holding the focus, so Enter inserts.
   void PickColour(Colour colour) const {
     ScriptedResponder answers;
     answers.ColourChoice(colour);
     InputClick(C(d::kTextColourPicker));
     EXPECT_EQ(answers.Pending(), 0u);
-    EXPECT_TRUE(Visible(C(d::kTextInputBox)));
-    EXPECT_EQ(FocusedControl(window_), C(d::kTextInputBox));
-    Key(kKeyF2);
     EXPECT_FALSE(Visible(C(d::kTextInputBox)));
     EXPECT_TRUE(Visible(C(d::kTextPreview)));
+    EXPECT_EQ(FocusedControl(window_), C(d::kTextInputBox));
   }
   void ChooseFont(const CanvasFont& font, Colour colour) const {
     ScriptedResponder answers;
