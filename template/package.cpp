@@ -547,6 +547,15 @@ std::string PictureExtension(std::string_view storedPath) {
   return plain ? std::string(ext) : "bmp";
 }
 
+std::string HeaderSheetPathFor(std::string_view chosen) {
+  const size_t dot = ExtensionDot(chosen, false);
+  if (dot != std::string_view::npos) {
+    if (ToLowerCase(chosen.substr(dot + 1)) == "xls") return std::string(chosen);
+    chosen = chosen.substr(0, dot);
+  }
+  return std::string(chosen) + ".xls";
+}
+
 std::string PackagePathForSheet(std::string_view sheetPath) {
   const size_t dot = ExtensionDot(sheetPath, false);
   if (dot == std::string_view::npos) return std::string(sheetPath) + "." + std::string(kPackageExtension);

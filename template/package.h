@@ -190,6 +190,13 @@ PackageResult<UnpackedTemplate> UnpackTemplatePackage(
 // it is 1 to 8 ASCII letters and digits, else "bmp".
 std::string PictureExtension(std::string_view storedPath);
 
+// The header sheet's path for the name chosen in the save dialog: the name
+// itself when its last component's extension is "xls" (in any case), else
+// the name without its last component's extension (when it has one)
+// followed by ".xls" ("x.vqd", "x.png" and "x" give "x.xls"). So the sheet,
+// the package and the previews named from it never share a path.
+std::string HeaderSheetPathFor(std::string_view chosen);
+
 // The package beside a header sheet: the sheet's path with the last
 // component's extension replaced by "vqd" ("vqd" appended when it has none).
 // The batch finds a table's template by the same rule.

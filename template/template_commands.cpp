@@ -31,6 +31,9 @@ namespace d = designer;
 
 constexpr const char* kSaveQuestion = "是否保存当前设计？";
 constexpr const char* kExportDone = "导出成功!";
+// What a failed save says of the files it was to write.
+constexpr const char* kNothingReplaced = "\n模板没有导出，原有的表格、模板和效果图都没有改动。";
+constexpr const char* kSomeReplaced = "\n模板没有导出，但有的文件已被替换，原有的文件未能全部复原。";
 constexpr const char* kAllFormatsFilter = "所有格式(*.*)";
 // The waits that let the window settle before a page is drawn, and between
 // the two previews.
@@ -146,18 +149,52 @@ bool StartPictureDesign(const Designer& designer, const std::string& path, bool 
 
 // ---- Saving ------------------------------------------------------------------------------
 
-// The canvas's image as BMP bytes written to path.
-std::optional<std::string> WritePreview(const Designer& designer, const std::string& path) {
-  const std::vector<uint8_t> bytes = BoardCanvas(designer.Board()).GetPictureBytes();
-  if (bytes.empty() || !WriteFileBytes(path, bytes)) return "无法写入效果图「" + path + "」。";
+// What a save says when a file of it could not be written.
+std::string NotWritten(const FileSet& files) {
+  const std::string& reason = files.FailureReason();
+  return "无法写入「" + files.Failed() + "」" + (reason.empty() ? "" : "：" + reason) + "。";
+}
+
+// A file of the save that would replace a picture the design uses (a
+// preview of an earlier save chosen as its page, say): the message, or
+// nothing.
+std::optional<std::string> ReplacesAPictureOfTheDesign(const IniDocument& design,
+                                                       const std::vector<std::string>& targets) {
+  for (const std::string& section : design.Sections()) {
+    const std::string& picture = design.Value(section, kPicturePathKey);
+    if (picture.empty()) continue;
+    for (const std::string& target : targets) {
+      if (SameFile(target, picture))
+        return "「" + target + "」是这个设计用到的图片，导出会覆盖它，请换一个文件名。";
+    }
+  }
   return std::nullopt;
 }
 
-// Writes the files of a save beside the header sheet at sheet; the message
-// naming what failed, or nothing. The package is built (and every picture it
-// carries checked) before anything is written.
-std::optional<std::string> WriteTemplateFiles(const Designer& designer, const std::string& sheet) {
+// The canvas's image as BMP bytes, to stand at path with the save's other
+// files; the message when it cannot.
+std::optional<std::string> AddPreview(const Designer& designer, FileSet& files, const std::string& path) {
+  const std::vector<uint8_t> bytes = BoardCanvas(designer.Board()).GetPictureBytes();
+  if (bytes.empty()) return "无法生成效果图「" + path + "」。";
+  if (!files.Add(path, bytes)) return NotWritten(files);
+  return std::nullopt;
+}
+
+// Writes the files of a save for the name chosen in the save dialog: the
+// header sheet (HeaderSheetPathFor), the package and the previews beside it,
+// and the picture library. The message naming what failed, or nothing.
+// Everything is checked and written beside its place before any file is
+// replaced: the package is built (and every picture it carries checked)
+// first, and the files are put in place together, previews first and the
+// package last, only once all of them are written. A save that fails
+// replaces none of them; *someReplaced is true when it could not help it
+// (a file system that cannot swap two files in one step).
+std::optional<std::string> WriteTemplateFiles(const Designer& designer, const std::string& chosen,
+                                              bool* someReplaced) {
+  *someReplaced = false;
+  if (DirectoryExists(chosen)) return "「" + chosen + "」是一个文件夹，请输入文件名。";
   const std::string file = WorkingTemplatePath();
+  const std::string sheet = HeaderSheetPathFor(chosen);
 
   // The front part of a blank-canvas template: the cleared canvas.
   std::vector<uint8_t> blankFront;
@@ -171,26 +208,38 @@ std::optional<std::string> WriteTemplateFiles(const Designer& designer, const st
   PackageResult<std::vector<uint8_t>> package =
       BuildTemplatePackage(file, blankFront, LoadTemplatePassPhrase());
   if (!package) return package.error();
-
   std::string sheetError;
-  if (!WriteHeaderSheet(sheet, HeaderSheetTitles(file), &sheetError)) {
-    return "无法写入表格「" + sheet + "」：" + sheetError + "。";
-  }
-  if (TemplateHasPictureLayers(IniDocument::Load(file))) {
-    const std::string library = PictureLibraryForSheet(sheet);
-    if (!MakeDirectory(library)) return "无法创建图片库文件夹「" + library + "」。";
-  }
-  const std::string packagePath = PackagePathForSheet(sheet);
-  if (!WriteFileBytes(packagePath, package.value())) return WriteFailed(packagePath);
+  const std::vector<uint8_t> sheetBytes = BuildHeaderSheet(HeaderSheetTitles(file), &sheetError);
+  if (sheetBytes.empty()) return "无法写入表格「" + sheet + "」：" + sheetError + "。";
 
-  const bool backPage = !ReadIniValue(file, kBackPageSection, kPicturePathKey).empty();
+  const IniDocument design = IniDocument::Load(file);
+  const bool backPage = !design.Value(kBackPageSection, kPicturePathKey).empty();
   const std::vector<std::string> previews = PreviewPathsForSheet(sheet, backPage);
-  if (!backPage) return WritePreview(designer, previews[0]);
-  DrawFrontPageDesign();
-  if (auto error = WritePreview(designer, previews[0])) return error;
-  DrawBackPageDesign();
-  PauseProcessingEvents(kPreviewPauseMs);
-  return WritePreview(designer, previews[1]);
+  const std::string packagePath = PackagePathForSheet(sheet);
+  std::vector<std::string> targets = previews;
+  targets.push_back(sheet);
+  targets.push_back(packagePath);
+  if (auto error = ReplacesAPictureOfTheDesign(design, targets)) return error;
+
+  FileSet files;
+  if (backPage) DrawFrontPageDesign();
+  if (auto error = AddPreview(designer, files, previews[0])) return error;
+  if (backPage) {
+    DrawBackPageDesign();
+    PauseProcessingEvents(kPreviewPauseMs);
+    if (auto error = AddPreview(designer, files, previews[1])) return error;
+  }
+  if (!files.Add(sheet, sheetBytes) || !files.Add(packagePath, package.value())) {
+    return NotWritten(files);
+  }
+  if (TemplateHasPictureLayers(design) && !files.AddFolder(PictureLibraryForSheet(sheet))) {
+    return "无法创建图片库文件夹「" + files.Failed() + "」。";
+  }
+  if (!files.Commit()) {
+    *someReplaced = files.Partial();
+    return NotWritten(files);
+  }
+  return std::nullopt;
 }
 
 // True when the template was saved (a cancelled dialog or a failed write
@@ -204,9 +253,10 @@ bool SaveTemplate(const Designer& designer) {
     g.SaveThenNewFlag = 0;
     return false;
   }
-  if (auto error = WriteTemplateFiles(designer, *sheet)) {
+  bool someReplaced = false;
+  if (auto error = WriteTemplateFiles(designer, *sheet, &someReplaced)) {
     g.SaveThenNewFlag = 0;
-    ShowErrorBox(*error);
+    ShowErrorBox(*error + (someReplaced ? kSomeReplaced : kNothingReplaced));
     return false;
   }
   if (g.SaveThenNewFlag == 1) {

@@ -323,13 +323,25 @@ bool WriteXlsWorkbook(const std::string& path, const std::vector<XlsTextCell>& c
   return true;
 }
 
-bool WriteHeaderSheet(const std::string& path, const std::vector<std::string>& titles, std::string* error) {
+namespace {
+
+std::vector<XlsTextCell> HeaderCells(const std::vector<std::string>& titles) {
   std::vector<XlsTextCell> cells;
   cells.reserve(titles.size());
   for (size_t col = 0; col < titles.size(); ++col) {
     cells.push_back({0, static_cast<int>(col), titles[col], true});
   }
-  return WriteXlsWorkbook(path, cells, error);
+  return cells;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildHeaderSheet(const std::vector<std::string>& titles, std::string* error) {
+  return BuildXlsWorkbook(HeaderCells(titles), error);
+}
+
+bool WriteHeaderSheet(const std::string& path, const std::vector<std::string>& titles, std::string* error) {
+  return WriteXlsWorkbook(path, HeaderCells(titles), error);
 }
 
 }  // namespace tuvexa

@@ -29,6 +29,8 @@ bool WriteXlsWorkbook(const std::string& path, const std::vector<XlsTextCell>& c
 
 // The header sheet of a template: row 1 holds the titles as text cells in
 // columns a, b, c, ... (past z: aa, ab, ...), each with number format "@".
+// Its bytes, or empty with *error set, as BuildXlsWorkbook.
+std::vector<uint8_t> BuildHeaderSheet(const std::vector<std::string>& titles, std::string* error = nullptr);
 bool WriteHeaderSheet(const std::string& path, const std::vector<std::string>& titles,
                       std::string* error = nullptr);
 

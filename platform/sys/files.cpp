@@ -291,6 +291,238 @@ bool SyncFileSystemOf(const std::string& folder) {
   return (::close(fd) == 0) && ok;
 }
 
+// ---- FileSet -------------------------------------------------------------------------------
+
+struct FileSet::Staged {
+  std::string target;
+  int fd = -1;  // the file made without a name, until Commit names it
+  // A file of the set's own that goes when the set is dropped: the new file
+  // under its temporary name, or, once swapped into place, the old one.
+  std::string temp;
+  bool swapped = false;  // put in place by a swap with the old file
+  bool placed = false;   // put in place where nothing stood
+};
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A new file made under a fresh temporary name beside path, with the mode an
+// ordinary new file gets; -1 when it cannot be made.
+int MakeNamedTemporary(const std::string& path, std::string* temp) {
+  *temp = TemporaryPatternBeside(path);
+  const int fd = ::mkstemp(temp->data());
+  if (fd < 0) {
+    temp->clear();
+    return -1;
+  }
+  ::fchmod(fd, 0666 & ~CurrentUmask());
+  return fd;
+}
+
+// Names the unnamed file of fd under a fresh temporary name beside path;
+// where the file system will not, copies it to a named temporary file.
+bool NameUnnamedFile(int fd, const std::string& path, std::string* temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  std::string name = TemporaryPatternBeside(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    FillTemporaryName(name);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      *temp = name;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int out = MakeNamedTemporary(path, temp);
+  if (out < 0) return false;
+  bool ok = true;
+  uint8_t buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAllFd(out, buffer, static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
+    at += n;
+  }
+  ok = ok && ::fsync(out) == 0;
+  ok = (::close(out) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp->c_str());
+    temp->clear();
+  }
+  return ok;
+}
+
+// Puts from at to in one step: swapped with what stands at to (which then
+// stands at from), or renamed when nothing stands there. *swapped tells
+// which; *undoable is false when an old file was renamed over because the
+// file system cannot swap.
+bool PutInPlace(const std::string& from, const std::string& to, bool* swapped, bool* undoable) {
+  *swapped = false;
+  *undoable = true;
+  if (Exists(to)) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+      *swapped = true;
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    *undoable = false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+FileSet::FileSet() = default;
+
+FileSet::~FileSet() { Drop(); }
+
+bool FileSet::Fail(const std::string& path, int error) {
+  failed_ = path;
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      reason_ = "磁盘空间不足";
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      reason_ = "没有写入权限";
+      break;
+    case EISDIR:
+      reason_ = "同名的文件夹已存在";
+      break;
+    case ENOENT:
+      reason_ = "文件夹不存在";
+      break;
+    case ENOTDIR:
+      reason_ = "同名的文件已存在";
+      break;
+    default:
+      reason_.clear();
+  }
+  Drop();
+  return false;
+}
+
+void FileSet::Drop() {
+  for (Staged& f : files_) {
+    if (f.fd >= 0) ::close(f.fd);  // an unnamed file goes with its descriptor
+    if (!f.temp.empty()) ::unlink(f.temp.c_str());
+  }
+  files_.clear();
+  if (!committed_) {
+    for (const std::string& folder : madeFolders_) ::rmdir(folder.c_str());  // only when still empty
+  }
+  madeFolders_.clear();
+}
+
+bool FileSet::AddFolder(const std::string& path) {
+  if (!failed_.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  if (::mkdir(path.c_str(), 0777) != 0) return Fail(path, errno == EEXIST ? ENOTDIR : errno);
+  madeFolders_.push_back(path);
+  return true;
+}
+
+bool FileSet::Add(const std::string& path, std::span<const uint8_t> bytes) {
+  if (!failed_.empty()) return false;
+  if (path.empty() || path.back() == '/') return Fail(path, EISDIR);
+  if (DirectoryExists(path)) return Fail(path, EISDIR);
+  for (const Staged& f : files_) {
+    if (f.target == path) return Fail(path, EEXIST);
+  }
+  Staged staged;
+  staged.target = path;
+  int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(path, errno);
+    fd = MakeNamedTemporary(path, &staged.temp);
+    if (fd < 0) return Fail(path, errno);
+  }
+  const bool named = !staged.temp.empty();
+  if (!named) staged.fd = fd;
+  files_.push_back(std::move(staged));  // Drop removes it from here on
+  if (!WriteAllFd(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+    const int error = errno;
+    if (named) ::close(fd);
+    return Fail(path, error);
+  }
+  if (named && ::close(fd) != 0) return Fail(path, errno);
+  return true;
+}
+
+bool FileSet::Commit() {
+  if (!failed_.empty()) return false;
+  // Everything that can fail before a target changes is done first: a
+  // folder standing at a target, and naming the unnamed files. The renames
+  // then follow each other with nothing between them.
+  for (const Staged& f : files_) {
+    if (DirectoryExists(f.target)) return Fail(f.target, EISDIR);
+  }
+  for (Staged& f : files_) {
+    if (f.fd < 0) continue;
+    if (!NameUnnamedFile(f.fd, f.target, &f.temp)) return Fail(f.target, errno);
+    ::close(f.fd);
+    f.fd = -1;
+  }
+  for (size_t i = 0; i < files_.size(); ++i) {
+    Staged& f = files_[i];
+    bool undoable = true;
+    if (PutInPlace(f.temp, f.target, &f.swapped, &undoable)) {
+      if (!f.swapped) f.temp.clear();  // renamed: nothing stands at temp
+      f.placed = !f.swapped && undoable;
+      partial_ = partial_ || !undoable;
+      continue;
+    }
+    const int error = errno;
+    // Those already put go back, the last first: a swapped file swaps back
+    // (the new one then stands at temp and goes), a new one goes. An old
+    // file that cannot be swapped back stays under its temporary name
+    // rather than be lost.
+    for (size_t j = i; j-- > 0;) {
+      Staged& back = files_[j];
+      if (back.swapped) {
+        if (::renameat2(AT_FDCWD, back.temp.c_str(), AT_FDCWD, back.target.c_str(), RENAME_EXCHANGE) != 0) {
+          back.temp.clear();
+          partial_ = true;
+        }
+      } else if (back.placed && ::unlink(back.target.c_str()) != 0) {
+        partial_ = true;
+      }
+    }
+    return Fail(f.target, error);
+  }
+  // The renames are made lasting: each folder is written to the disk.
+  std::vector<std::string> folders;
+  for (const Staged& f : files_) {
+    const std::string folder = FolderOf(f.target);
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+  committed_ = true;
+  Drop();  // the old files swapped out go
+  return true;
+}
+
 bool FileExists(const std::string& path) { return !path.empty() && IsRegular(path); }
 
 uint64_t RegularFileSize(const std::string& path) {
@@ -302,6 +534,12 @@ uint64_t RegularFileSize(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 bool RemoveFile(const std::string& path) {

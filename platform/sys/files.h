@@ -51,6 +51,59 @@ using FilePieceWriter = std::function<bool(std::span<const uint8_t>)>;
 bool WriteFileFrom(const std::string& path, const std::function<bool(const FilePieceWriter&)>& produce,
                    Sync sync = Sync::kToDisk);
 
+// Files that stand together or not at all (a template's sheet, package and
+// previews). Each is written whole and onto the disk beside its target,
+// without a name where the file system can, and none takes its target's name
+// before Commit, which puts them in place one rename after another, in the
+// order they were added. A set that is dropped without a commit, or whose
+// commit fails, leaves every target as it was and no file of its own behind.
+//
+//   FileSet files;
+//   if (!files.Add(a, bytesA) || !files.Add(b, bytesB) || !files.Commit()) Report(files.Failed());
+class FileSet {
+ public:
+  FileSet();
+  ~FileSet();  // drops whatever was not committed
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+
+  // Writes the file that is to stand at path. False when it cannot be
+  // written, or when the set has a file for path already, or when path is a
+  // folder; the set is then dropped, and every later Add and Commit is false.
+  bool Add(const std::string& path, std::span<const uint8_t> bytes);
+  // A folder that is to stand beside the files: made now when it is missing
+  // (its parent must exist); a set that is not committed removes it again
+  // when it made it and it is still empty. False when it cannot be made (a
+  // file stands there); the set is then dropped, as for Add.
+  bool AddFolder(const std::string& path);
+  // Puts every file in place, replacing what stands at its path. False when
+  // one cannot be put: those already put are put back (the old file at its
+  // place again, a new one removed), so no target changes. Where the file
+  // system cannot swap two files in one step, an old file is replaced by a
+  // plain rename, which cannot be undone.
+  bool Commit();
+
+  // After a failure: the path that failed and, when known, why (a short text
+  // for the user, e.g. "磁盘空间不足"; empty when nothing better is known).
+  const std::string& Failed() const { return failed_; }
+  const std::string& FailureReason() const { return reason_; }
+  // After a failed Commit: true when a target could not be given back its
+  // old file (a file system that cannot swap, or a swap back that failed).
+  bool Partial() const { return partial_; }
+
+ private:
+  struct Staged;
+  bool Fail(const std::string& path, int error);
+  void Drop();
+
+  std::vector<Staged> files_;
+  std::string failed_;
+  std::string reason_;
+  std::vector<std::string> madeFolders_;
+  bool committed_ = false;
+  bool partial_ = false;
+};
+
 // Waits until everything written to the file system that holds the folder
 // is on the disk: one wait for many files written with Sync::kStartOnly.
 // False when it cannot be done.
@@ -61,6 +114,8 @@ bool FileExists(const std::string& path);
 // The size of the regular file at path; 0 when there is none.
 uint64_t RegularFileSize(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// True when both paths name one existing file (through links too).
+bool SameFile(const std::string& a, const std::string& b);
 // Removes a file; false when it could not be removed (a missing file is not an error: true).
 bool RemoveFile(const std::string& path);
 // Creates a folder and its missing parents; true when it exists afterwards.

@@ -1,15 +1,20 @@
+#include "platform/sys/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/sys/files.h"
 #include "tests/support/test_support.h"
+#include "tests/support/write_failure.h"
 
 namespace tuvexa {
 namespace {
@@ -161,6 +166,125 @@ TEST(Files, FilesWrittenOnlyRenamedAreWaitedForAtOnce) {
   EXPECT_TRUE(SyncFileSystemOf(dir.str()));
   EXPECT_FALSE(SyncFileSystemOf(dir.file("没有这个文件夹")));
   EXPECT_FALSE(SyncFileSystemOf(dir.file("图0.png")));  // a file is no folder
+}
+
+// ---- Files written as one set -------------------------------------------------------------
+
+std::vector<std::string> Names(const test::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+TEST(FileSet, NoFileStandsBeforeTheCommitThenAllDo) {
+  test::TempDir dir;
+  ASSERT_TRUE(WriteFileBytes(dir.file("a.xls"), std::string_view("old sheet")));
+  ASSERT_TRUE(WriteFileBytes(dir.file("a.vqd"), std::string_view("old package")));
+  FileSet files;
+  ASSERT_TRUE(files.Add(dir.file("a效果图.bmp"), AsBytes("new preview")));
+  ASSERT_TRUE(files.Add(dir.file("a.xls"), AsBytes("new sheet")));
+  ASSERT_TRUE(files.Add(dir.file("a.vqd"), AsBytes("")));
+  // Written, but under no name: the folder is as it was.
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.vqd", "a.xls"}));
+  EXPECT_EQ(*TryReadFileText(dir.file("a.xls")), "old sheet");
+  ASSERT_TRUE(files.Commit());
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.vqd", "a.xls", "a效果图.bmp"}));
+  EXPECT_EQ(*TryReadFileText(dir.file("a效果图.bmp")), "new preview");
+  EXPECT_EQ(*TryReadFileText(dir.file("a.xls")), "new sheet");
+  EXPECT_EQ(*TryReadFileText(dir.file("a.vqd")), "");
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("a效果图.bmp").c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(FileSet, ASetNotCommittedChangesNothingAndLeavesNothing) {
+  test::TempDir dir;
+  ASSERT_TRUE(WriteFileBytes(dir.file("a.xls"), std::string_view("old")));
+  {
+    FileSet files;
+    ASSERT_TRUE(files.Add(dir.file("a.xls"), AsBytes("new")));
+    ASSERT_TRUE(files.Add(dir.file("b.xls"), AsBytes("new")));
+  }
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"a.xls"});
+  EXPECT_EQ(*TryReadFileText(dir.file("a.xls")), "old");
+}
+
+// Every way a set fails: no target changes, no file of the set is left, and
+// the failure names the file.
+TEST(FileSet, ASetThatFailsAnywhereReplacesNothing) {
+  enum class Fault {
+    kDiskFull,
+    kSameNameTwice,
+    kFolderAtTarget,
+    kFolderAppears,
+    kMissingFolder,
+    kCannotReplace
+  };
+  const struct {
+    const char* what;
+    Fault fault;
+    const char* reason;
+  } cases[] = {
+      {"the disk fills while the third file is written", Fault::kDiskFull, "磁盘空间不足"},
+      {"one name twice", Fault::kSameNameTwice, ""},
+      {"a folder stands at the third name", Fault::kFolderAtTarget, "同名的文件夹已存在"},
+      {"a folder comes to stand there before the commit", Fault::kFolderAppears, "同名的文件夹已存在"},
+      {"the third name's folder is missing", Fault::kMissingFolder, "文件夹不存在"},
+      // The first two are put in place, then the third cannot be: both go back.
+      {"the third file cannot be replaced", Fault::kCannotReplace, "没有写入权限"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.file("a"), std::string_view("old a")));
+    ASSERT_TRUE(WriteFileBytes(dir.file("c"), std::string_view("old c")));
+    std::string third = dir.file("c");
+    if (c.fault == Fault::kSameNameTwice) third = dir.file("a");
+    if (c.fault == Fault::kFolderAtTarget) {
+      third = dir.file("d");
+      ASSERT_TRUE(MakeDirectory(third));
+    }
+    if (c.fault == Fault::kMissingFolder) third = dir.file("没有/c");
+    test::ImmutableFile locked(dir.file("c"));
+    if (c.fault == Fault::kCannotReplace && !locked.Set()) {
+      GTEST_SKIP() << "this file system cannot keep a file from being replaced";
+    }
+    const std::vector<std::string> before = Names(dir);
+
+    FileSet files;
+    ASSERT_TRUE(files.Add(dir.file("a"), AsBytes("new a")));
+    ASSERT_TRUE(files.Add(dir.file("b"), AsBytes("new b")));
+    bool added = false;
+    {
+      std::optional<test::FileSizeLimit> full;
+      if (c.fault == Fault::kDiskFull) full.emplace(3);
+      added = files.Add(third, AsBytes("new c"));
+    }
+    const bool toCommit = c.fault == Fault::kFolderAppears || c.fault == Fault::kCannotReplace;
+    EXPECT_EQ(added, toCommit);
+    if (c.fault == Fault::kFolderAppears) {
+      ASSERT_TRUE(RemoveFile(third));
+      ASSERT_TRUE(MakeDirectory(third));
+    }
+    EXPECT_FALSE(files.Commit());
+    EXPECT_FALSE(files.Add(dir.file("e"), AsBytes("x")));  // a failed set takes nothing more
+    EXPECT_EQ(files.Failed(), third);
+    EXPECT_EQ(files.FailureReason(), c.reason);
+    EXPECT_FALSE(files.Partial());
+    EXPECT_EQ(Names(dir), before);
+    EXPECT_EQ(*TryReadFileText(dir.file("a")), "old a");
+    EXPECT_FALSE(FileExists(dir.file("b")));
+    if (c.fault != Fault::kFolderAppears) {
+      EXPECT_EQ(*TryReadFileText(dir.file("c")), "old c");
+    }
+  }
 }
 
 TEST(Files, PathPieces) {

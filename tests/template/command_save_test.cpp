@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "template/page_drawing.h"
 #include "template/template_commands.h"
 #include "tests/support/sheet_check.h"
+#include "tests/support/write_failure.h"
 #include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
 #include "tests/template/package_test_util.h"
@@ -198,33 +201,155 @@ TEST_F(SaveAndOpen, HeaderColumnsPastZContinueWithAa) {
   }
 }
 
-// Every failure of a save: an "错误" box naming what failed, no "导出成功!",
-// and after "新建图片" answered Yes the working template stays and no new
-// design starts.
+// Whatever name is typed, the sheet is an .xls of that name beside its
+// package and previews, and none of them takes another's place.
+TEST_F(SaveAndOpen, TheSheetIsAnXlsBesideItsPackageWhateverNameIsTyped) {
+  Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}});
+  Write("姓名", test::TextKeys("张三", 1, 1));
+  Write("二维码1", test::QrKeys("q", 10, 10, 20));
+  DrawFrontPageDesign();
+  const std::vector<std::string> titles{"姓名", "二维码1"};
+  const struct {
+    const char* typed;   // in the save dialog, within a fresh folder
+    const char* folder;  // where the files go, within it
+    const char* sheet;
+    const char* base;  // of the package and the preview
+  } cases[] = {
+      {"x.vqd", "", "x.xls", "x"},                          // over an old package of that name
+      {"x.XLS", "", "x.XLS", "x"},                          // kept as typed
+      {"x", "", "x.xls", "x"},                              // as the dialog's default extension gives
+      {"a.b/x", "a.b", "x.xls", "x"},                       // the dot of a folder is no extension
+      {"x.png", "", "x.xls", "x"},                          // any other extension
+      {"名单.2024.vqd", "", "名单.2024.xls", "名单.2024"},  // from the last dot
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    test::TempDir out;
+    const std::string folder = out.file(c.folder);
+    fs::create_directories(folder);
+    const std::string base = folder + "/" + c.base;
+    test::WriteAll(base + ".vqd", "an old package");
+    ScriptedResponder answers;
+    answers.File(out.file(c.typed)).Button(kAnswerOk);
+    SaveTemplateCommand();
+    EXPECT_EQ(Boxes(answers), std::vector<std::string>{Done()});
+
+    std::vector<std::string> expected{c.sheet, std::string(c.base) + ".vqd",
+                                      std::string(c.base) + "效果图.bmp"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::FilesIn(folder), expected);
+    const std::string sheet = folder + "/" + c.sheet;
+    EXPECT_EQ(TitlesByOurReader(sheet), titles);
+    if (auto freexl = test::FirstRowByFreeXl(sheet)) {
+      EXPECT_EQ(*freexl, titles);
+    }
+    const PackageResult<TemplatePackageContents> package = ReadTemplatePackage(ReadAll(base + ".vqd"));
+    ASSERT_TRUE(package) << package.error();
+    EXPECT_EQ(package.value().config, ReadAll(Config()));
+    EXPECT_EQ(LoadPicture(ReadAll(base + "效果图.bmp")).pixels, Board().Image().pixels);
+  }
+}
+
+// A save that fails once some of its files are written, or while they are
+// put in place, leaves the files of the last save byte for byte, and no
+// file of its own, not even the picture library it made.
+TEST_F(SaveAndOpen, ASaveThatFailsHalfWayLeavesTheLastSaveAsItWas) {
+  Write("配置", {{"图片路径", CopyData("template/palette.png", "底图.png")}});
+  Write("姓名", test::TextKeys("张三", 1, 1));
+  DrawFrontPageDesign();
+  const std::string folder = files_.file("表");
+  fs::create_directory(folder);
+  ScriptedResponder answers;
+  answers.File(folder + "/名单.xls").Button(kAnswerOk);
+  SaveTemplateCommand();
+  ASSERT_EQ(Boxes(answers), std::vector<std::string>{Done()});
+  const auto saved = test::FolderContents(folder);
+  ASSERT_EQ(saved.size(), 3u);
+
+  // The design changes: a new title and a large picture layer.
+  Write("电话", test::TextKeys("123", 1, 20));
+  Write("配置", {{"插入图片数量", "1"}});
+  const std::string photo =
+      test::WritePicture(files_.file("照片.bmp"), 200, 200, 0x336699, ImageFileType::kBmp);
+  Write("插入图片1", test::PictureKeys(photo, 0, 0, 10, 10));
+  DrawFrontPageDesign();
+
+  enum class Fault { kDiskFull, kCannotReplace };
+  const struct {
+    const char* what;
+    Fault fault;
+    const char* reason;
+  } cases[] = {
+      // The preview and the sheet are written, the package is not.
+      {"the disk fills while the package is written", Fault::kDiskFull, "磁盘空间不足"},
+      // The preview and the sheet are put in place, then put back.
+      {"the old package cannot be replaced", Fault::kCannotReplace, "没有写入权限"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t limit = 0;
+    for (const auto& [name, bytes] : saved) limit = std::max<uint64_t>(limit, bytes.size());
+    limit += 16384;  // the new sheet and preview fit, the package with its picture does not
+    ASSERT_GT(fs::file_size(photo), limit);
+    test::ImmutableFile locked(folder + "/名单.vqd");
+    if (c.fault == Fault::kCannotReplace && !locked.Set()) {
+      GTEST_SKIP() << "this file system cannot keep a file from being replaced";
+    }
+    answers.File(folder + "/名单.xls").Button(kAnswerOk);
+    {
+      std::optional<test::FileSizeLimit> full;
+      if (c.fault == Fault::kDiskFull) full.emplace(limit);
+      SaveTemplateCommand();
+    }
+    const DialogRequest& box = answers.Requests().back();
+    EXPECT_EQ(box.title, "错误");
+    EXPECT_EQ(box.text, "无法写入「" + folder + "/名单.vqd」：" + c.reason +
+                            "。\n模板没有导出，原有的表格、模板和效果图都没有改动。");
+    EXPECT_EQ(test::FolderContents(folder), saved);
+  }
+
+  // Once the package can be written, the same save replaces all of them.
+  answers.File(folder + "/名单.xls").Button(kAnswerOk);
+  SaveTemplateCommand();
+  EXPECT_EQ(answers.Requests().back().text, "导出成功!");
+  EXPECT_EQ(TitlesByOurReader(folder + "/名单.xls"), (std::vector<std::string>{"姓名", "电话"}));
+  EXPECT_TRUE(fs::is_empty(folder + "/图片库"));
+  EXPECT_NE(ReadAll(folder + "/名单.vqd"), saved.at("名单.vqd"));
+  EXPECT_NE(ReadAll(folder + "/名单效果图.bmp"), saved.at("名单效果图.bmp"));
+}
+
+// Every failure of a save: an "错误" box naming what failed and saying that
+// nothing was replaced, no "导出成功!", no file written, and after "新建图片"
+// answered Yes the working template stays and no new design starts.
 TEST_F(SaveAndOpen, AFailedSaveSaysWhatFailedAndKeepsTheDesign) {
   struct Failure {
     const char* what;
     std::string sheet;         // the name chosen in the save dialog
     std::string layerPicture;  // the picture layer's file
     std::string named;         // what the message must name
-    bool writesNothing;        // the package was refused before any file was written
   };
   const std::string good = CopyData("template/anim.gif", "照片.gif");
   const std::string separator = CopyData("template/separator-head.bin", "分隔.bmp");
   const std::string folder = files_.file("表");
   const Failure cases[] = {
-      {"sheet folder missing", files_.file("无此文件夹/名单.xls"), good, files_.file("无此文件夹/名单.xls"),
-       true},
-      {"picture enciphers to the separator", folder + "/a.xls", separator, separator, true},
-      {"picture cannot be read", folder + "/b.xls", files_.file("无此图片.gif"), files_.file("无此图片.gif"),
-       true},
-      {"package name is a folder", folder + "/c.xls", good, folder + "/c.vqd", false},
-      {"preview name is a folder", folder + "/e.xls", good, folder + "/e效果图.bmp", false},
-      {"picture library is a file", folder + "/f.xls", good, folder + "/图片库", false},
+      {"sheet folder missing", files_.file("无此文件夹/名单.xls"), good, files_.file("无此文件夹/名单")},
+      {"picture enciphers to the separator", folder + "/a.xls", separator, separator},
+      {"picture cannot be read", folder + "/b.xls", files_.file("无此图片.gif"), files_.file("无此图片.gif")},
+      {"package name is a folder", folder + "/c.xls", good, folder + "/c.vqd"},
+      {"sheet name is a folder", folder + "/d.vqd", good, folder + "/d.xls"},
+      {"preview name is a folder", folder + "/e.xls", good, folder + "/e效果图.bmp"},
+      {"picture library is a file", folder + "/f.xls", good, folder + "/图片库"},
+      {"the chosen name is a folder", folder + "/g.vqd", good, folder + "/g.vqd"},
+      // A preview of an earlier save, taken as the picture of a layer.
+      {"a preview would replace a picture of the design", folder + "/h.xls", folder + "/h效果图.bmp",
+       folder + "/h效果图.bmp"},
   };
   fs::create_directory(folder);
+  test::WritePicture(folder + "/h效果图.bmp", 8, 8, 0x0000FF, ImageFileType::kBmp);
   fs::create_directory(folder + "/c.vqd");
+  fs::create_directory(folder + "/d.xls");
   fs::create_directory(folder + "/e效果图.bmp");
+  fs::create_directory(folder + "/g.vqd");
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.what);
     RemoveFile(Config());
@@ -244,11 +369,11 @@ TEST_F(SaveAndOpen, AFailedSaveSaysWhatFailedAndKeepsTheDesign) {
     EXPECT_EQ(box.title, "错误");
     EXPECT_EQ(box.flags, kMessageIconError);
     EXPECT_NE(box.text.find(c.named), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("模板没有导出，原有的表格、模板和效果图都没有改动。"), std::string::npos)
+        << box.text;
     EXPECT_EQ(ReadAll(Config()), config);
     EXPECT_EQ(Globals().SaveThenNewFlag, 0);
-    if (c.writesNothing) {
-      EXPECT_EQ(test::FolderContents(files_.str()), before);
-    }
+    EXPECT_EQ(test::FolderContents(files_.str()), before);
     fs::remove(folder + "/图片库");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,31 @@ TEST(PackageNames, PackagePreviewsAndPictureLibraryLieBesideTheSheet) {
     EXPECT_EQ(PreviewPathsForSheet(c.sheet, true),
               (std::vector<std::string>{base + "效果图前页.bmp", base + "效果图后页.bmp"}));
     EXPECT_EQ(PictureLibraryForSheet(c.sheet), c.library);
+  }
+}
+
+TEST(PackageNames, TheSheetIsAlwaysAnXlsOfTheTypedName) {
+  const struct {
+    const char* typed;
+    const char* sheet;
+  } cases[] = {
+      {"/u/x.xls", "/u/x.xls"},     {"/u/x.XLS", "/u/x.XLS"},
+      {"/u/x.Xls", "/u/x.Xls"},     {"/u/x.vqd", "/u/x.xls"},
+      {"/u/x.png", "/u/x.xls"},     {"/u/x", "/u/x.xls"},
+      {"/u/x.", "/u/x.xls"},        {"/u/x.xlsx", "/u/x.xls"},
+      {"/u/a.b/x", "/u/a.b/x.xls"}, {"/u/名单.2024.vqd", "/u/名单.2024.xls"},
+      {"名单", "名单.xls"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string sheet = HeaderSheetPathFor(c.typed);
+    EXPECT_EQ(sheet, c.sheet);
+    // Sheet, package and previews: never one path twice.
+    std::vector<std::string> paths = PreviewPathsForSheet(sheet, true);
+    paths.push_back(sheet);
+    paths.push_back(PackagePathForSheet(sheet));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::adjacent_find(paths.begin(), paths.end()), paths.end());
   }
 }
 
