@@ -49,8 +49,6 @@ std::string g_tempDirectory;
 FileLock g_tempDirectoryLock;  // held while the folder is the program's
 bool g_tempDirectoryRemoved = false;
 
-void RemoveTempDirectory() { RemoveTemporaryDirectory(); }
-
 }  // namespace
 
 std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path) {
@@ -356,7 +354,7 @@ std::string GetTempDirectory() {
     const std::string made = MakeOwnedTemporaryFolder(SystemTemporaryBase(), &g_tempDirectoryLock);
     if (made.empty()) return "/tmp/";
     g_tempDirectory = made;
-    std::atexit(RemoveTempDirectory);
+    std::atexit(RemoveTemporaryDirectory);
   }
   return g_tempDirectory + "/";
 }
