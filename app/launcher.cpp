@@ -2,6 +2,7 @@
 
 #include "app/click_sound.h"
 #include "app/windows.h"
+#include "app/working_files.h"
 
 namespace tuvexa {
 
@@ -15,7 +16,14 @@ void OpenFromLauncher(const EventArgs& e, const char* window) {
 
 }  // namespace
 
-void OpenDesignerFromLauncher(const EventArgs& e) { OpenFromLauncher(e, kDesignerWindow); }
+void OpenDesignerFromLauncher(const EventArgs& e) {
+  PlayClickSound();
+  // Refused while another window holds the design: the launcher stays, so
+  // the user can close that window and try again, or pick another.
+  if (!OpenWorkingFilesWindow(kDesignerWindow)) return;
+  CloseFormWindow(e.window);
+}
+
 void OpenBatchWindowFromLauncher(const EventArgs& e) { OpenFromLauncher(e, kBatchWindow); }
 void OpenTutorialsFromLauncher(const EventArgs& e) { OpenFromLauncher(e, kTutorialsWindow); }
 void CloseLauncher(const EventArgs& e) { CloseFormWindow(e.window); }

@@ -10,7 +10,9 @@ namespace tuvexa {
 void RegisterLauncherHandlers();
 
 // "图形按钮1", "图形按钮2", "图形按钮4": play ClickSound, open the window
-// without owner, close the launcher.
+// without owner, close the launcher. The designer is opened only when no
+// other window holds the design (app/working_files.h); when refused, the
+// launcher stays open.
 void OpenDesignerFromLauncher(const EventArgs& e);
 void OpenBatchWindowFromLauncher(const EventArgs& e);
 void OpenTutorialsFromLauncher(const EventArgs& e);

@@ -15,6 +15,9 @@
 #include "designer/picture_layers.h"
 #include "designer/qr_layers.h"
 #include "designer/shape_layers.h"
+#include "platform/sys/end_signals.h"
+#include "platform/sys/files.h"
+#include "platform/sys/temp_folders.h"
 #include "platform/ui/toolkit.h"
 
 namespace tuvexa {
@@ -41,8 +44,16 @@ void RegisterWindowHandlers() {
 
 int StartProgram() {
   StartWindowToolkit();  // keeps a toolkit a test has started
+  // What programs that were killed, or whose computer stopped, left behind.
+  RemoveStaleTemporaryFolders(SystemTemporaryBase());
   InitProgramGlobals();
+  // SIGTERM (log-out, shut-down, kill), SIGINT and SIGHUP end the program as
+  // closing its windows does: the batch window stops its run, the exit hooks
+  // run and the temporary folder goes.
+  CatchEndSignals(RequestProgramEnd);
+  RegisterExitHook(StopCatchingEndSignals);
   RegisterExitHook(FreeProgramGlobals);
+  RegisterExitHook(RemoveTemporaryDirectory);
   RegisterWindowHandlers();
   LoadFormWindow(kLauncherWindow);
   return RunMessageLoop();  // runs the exit hook when the last window has closed

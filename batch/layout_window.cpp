@@ -8,6 +8,7 @@
 #include "app/edit_box_style.h"
 #include "app/follow_box.h"
 #include "app/globals.h"
+#include "app/working_files.h"
 #include "app/windows.h"
 #include "batch/batch_session.h"
 #include "batch/batch_window.h"
@@ -136,7 +137,7 @@ Control ShowLayoutWindow() {
     ActivateWindow(open);
     return open;
   }
-  return OpenLayoutWindow();
+  return OpenWorkingFilesWindow(kLayoutWindow);
 }
 
 void CloseOpenLayoutWindow() {
@@ -297,6 +298,7 @@ void PlaceBackPageCommand(const EventArgs& e) {
 void RegisterLayoutWindowHandlers() {
   const char* w = kLayoutWindow;
   RegisterHandler(w, "", Event::Created, InitLayoutWindow);
+  RegisterHandler(w, "", Event::Closing, ReleaseWorkingFiles);
   RegisterHandler(w, l::kSheetWidthEdit, Event::TextChanged, ResizeLayoutSheetWidth);
   RegisterHandler(w, l::kSheetHeightEdit, Event::TextChanged, ResizeLayoutSheetHeight);
   RegisterHandler(w, l::kHorizontalScrollBar, Event::PositionChanged, ScrollLayoutHorizontally);

@@ -75,7 +75,8 @@ inline constexpr const char* kSheetTooLarge = "排版尺寸过大，内存不足
 // Loads a fresh layout window (not modal, no owner) and returns it.
 Control OpenLayoutWindow();
 // Activates the layout window when it is open, else opens it: there is never
-// a second one.
+// a second one. It is opened only when no other window holds the design
+// (app/working_files.h); when refused, none is returned.
 Control ShowLayoutWindow();
 // Closes the layout window when it is open; nothing is saved.
 void CloseOpenLayoutWindow();

@@ -1,6 +1,7 @@
 #include "designer/designer_window.h"
 
 #include "app/windows.h"
+#include "app/working_files.h"
 
 namespace tuvexa {
 
@@ -13,6 +14,7 @@ void DragDesignerWindow(const EventArgs& e) { SendControlMessage(e.window, kWmNc
 void DragDesignCanvas(const EventArgs& e) { SendControlMessage(e.control, kWmNcLButtonDown, kHtCaption, 0); }
 
 void RegisterDesignerWindowHandlers() {
+  RegisterHandler(kDesignerWindow, "", Event::Closing, ReleaseWorkingFiles);
   RegisterHandler(kDesignerWindow, designer::kCloseButton, Event::Clicked, CloseDesigner);
   for (const char* frame :
        {designer::kTopBar, designer::kToolBar, designer::kBottomFrame, designer::kRightFrame}) {

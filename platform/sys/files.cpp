@@ -16,6 +16,9 @@
 #include <random>
 #include <string>
 
+#include "platform/sys/locks.h"
+#include "platform/sys/temp_folders.h"
+
 namespace tuvexa {
 
 namespace fs = std::filesystem;
@@ -43,13 +46,8 @@ bool WriteAllFd(int fd, const uint8_t* data, size_t size) {
 std::mutex g_dirMutex;
 std::string g_runDirectory;
 std::string g_tempDirectory;
-
-void RemoveTempDirectory() {
-  if (!g_tempDirectory.empty()) {
-    std::error_code ec;
-    fs::remove_all(g_tempDirectory, ec);
-  }
-}
+FileLock g_tempDirectoryLock;  // held while the folder is the program's
+bool g_tempDirectoryRemoved = false;
 
 }  // namespace
 
@@ -591,18 +589,20 @@ void SetRunDirectory(const std::string& path) {
 std::string GetTempDirectory() {
   std::lock_guard<std::mutex> lock(g_dirMutex);
   if (g_tempDirectory.empty()) {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string templ = (base / "tuvexa-XXXXXX").string();
-    if (::mkdtemp(templ.data())) {
-      g_tempDirectory = templ;
-      std::atexit(RemoveTempDirectory);
-    } else {
-      return "/tmp/";
-    }
+    const std::string made = MakeOwnedTemporaryFolder(SystemTemporaryBase(), &g_tempDirectoryLock);
+    if (made.empty()) return "/tmp/";
+    g_tempDirectory = made;
+    std::atexit(RemoveTemporaryDirectory);
   }
   return g_tempDirectory + "/";
+}
+
+void RemoveTemporaryDirectory() {
+  std::lock_guard<std::mutex> lock(g_dirMutex);
+  if (g_tempDirectory.empty() || g_tempDirectoryRemoved) return;
+  g_tempDirectoryRemoved = true;
+  RemoveFolderTree(g_tempDirectory);
+  g_tempDirectoryLock.Release();
 }
 
 std::string MakeTemporaryFolder(std::string_view prefix) {

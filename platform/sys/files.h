@@ -130,8 +130,12 @@ std::string GetRunDirectory();
 void SetRunDirectory(const std::string& path);
 
 // The process's own temporary folder (made with mkdtemp on first use, removed
-// at exit), with a trailing "/".
+// at exit), with a trailing "/". Its owner lock is held while the program
+// runs (platform/sys/temp_folders.h).
 std::string GetTempDirectory();
+// Removes the process's temporary folder now, once (the program's end does it
+// when nothing has before). Later uses of GetTempDirectory find it gone.
+void RemoveTemporaryDirectory();
 
 // A new, empty folder of this process's own (made with mkdtemp inside
 // GetTempDirectory, so no other user can have made or guessed it), without a

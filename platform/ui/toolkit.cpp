@@ -114,6 +114,7 @@ struct State {
 
   std::vector<std::function<void()>> exitHooks;
   bool exitHooksRan = false;
+  bool endRequested = false;  // the program is to end as if its windows were closed
 
   std::set<uint64_t> touchedBoards;
   std::map<std::pair<uint64_t, int>, Picture> decoded;
@@ -802,6 +803,7 @@ void StartToolkit(bool testClock, View* view) {
   s.haveTestColour = false;
   s.exitHooks.clear();
   s.exitHooksRan = false;
+  s.endRequested = false;
   s.touchedBoards.clear();
   s.decoded.clear();
   LoadEmbeddedForms();
@@ -1449,13 +1451,52 @@ void WaitForWork(int64_t timeoutMs) {
   }
 }
 
+// Closes every open window as the user would, the newest first, with its
+// Closing handler; a window that handlers open meanwhile is closed in turn.
+void CloseEveryWindow() {
+  ui::State& s = S();
+  std::set<uint64_t> tried;
+  for (;;) {
+    uint64_t next = 0;
+    for (auto it = s.windows.rbegin(); it != s.windows.rend(); ++it) {
+      if (!tried.count(*it)) {
+        next = *it;
+        break;
+      }
+    }
+    if (next == 0) return;
+    tried.insert(next);
+    CloseFormWindow(Control{next});
+  }
+}
+
 }  // namespace
+
+void RequestProgramEnd() {
+  PostToWindowThread([] {
+    ui::State& s = S();
+    s.endRequested = true;
+    if (s.dialogsUp == 0) return;  // the message loop closes the windows once no handler runs
+    // A message box or dialog is up, waiting for an answer nobody will give,
+    // and the handler that asked for it must not go on with an answer it
+    // was not given: the program ends here, its windows closed and its exit
+    // hooks run as at a normal end.
+    CloseEveryWindow();
+    RunExitHooks();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  });
+}
+
+bool ProgramEndRequested() { return S().endRequested; }
 
 int RunMessageLoop() {
   ui::CheckThread("RunMessageLoop");
   ui::State& s = S();
   while (!s.windows.empty()) {
     ProcessOnce();
+    // Here no handler is running: closing the windows ends no work half-way.
+    if (s.endRequested) CloseEveryWindow();
     if (s.windows.empty() || TasksPending()) continue;
     if (s.testClock && !s.view) {
       // Only other threads can bring work now; never wait forever in a test.

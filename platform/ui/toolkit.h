@@ -223,6 +223,17 @@ auto InvokeOnWindowThread(F fn) -> std::invoke_result_t<F> {
   }
 }
 
+// Asks the program to end as closing all its windows would end it; any thread
+// (the answer to SIGTERM and its like). Once no handler is running, the
+// message loop closes every window through CloseFormWindow (each raising
+// Closing), windows opened later too, then returns and runs the exit hooks.
+// While a message box or dialog is up, which only the user could answer, the
+// windows are closed and the exit hooks run there and then, and the process
+// exits with status 0 without returning to the handler that asked.
+void RequestProgramEnd();
+// True once the window thread has taken such a request.
+bool ProgramEndRequested();
+
 // Hooks run once, in order, when the message loop ends because the last window
 // closed (or at process exit, whichever comes first).
 void RegisterExitHook(std::function<void()> hook);

@@ -150,6 +150,27 @@ TEST_F(WindowRun, ClosingTheWindowStopsTheRunAndWaitsForIt) {
   EXPECT_TRUE(test::FilesIn(out_).empty());
 }
 
+// SIGTERM and its like reach the program as RequestProgramEnd: the message
+// loop closes the window as its close button does, which stops the run.
+TEST_F(WindowRun, AnEndOfTheProgramStopsTheRunAsClosingTheWindowDoes) {
+  Prepare({{"张三", "1"}, {"李四", "2"}});
+  InputClick(C("图形按钮4"));
+  ASSERT_TRUE(Globals().BatchRunActive);
+  bool hookRan = false;
+  RegisterExitHook([&] {
+    hookRan = true;
+    EXPECT_FALSE(Globals().BatchRunActive);
+  });
+  RequestProgramEnd();
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_TRUE(ProgramEndRequested());
+  EXPECT_TRUE(hookRan);
+  EXPECT_FALSE(IsOpen(window_));
+  EXPECT_FALSE(Globals().BatchRunActive);
+  EXPECT_FALSE(Globals().BatchThread.joinable());
+  EXPECT_TRUE(test::FilesIn(out_).empty());
+}
+
 TEST_F(WindowRun, AFailedFileIsCountedInTheLastStatus) {
   Prepare({{"张三", "1"}, {"李四", "2"}});
   MakeDirectory(out_ + "/张三.jpg");

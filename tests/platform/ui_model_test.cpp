@@ -514,6 +514,31 @@ TEST_F(UiModel, MessageLoopEndsWithTheLastWindowAndRunsExitHooksOnce) {
   EXPECT_EQ(hookRuns, 1);
 }
 
+// The program's answer to SIGTERM: every window closed through its Closing,
+// but only once no handler runs, so that a handler waiting in a pause ends
+// its work first; a window opened meanwhile is closed too.
+TEST_F(UiModel, AnEndRequestClosesEveryWindowOnceNoHandlerRuns) {
+  std::vector<std::string> log;
+  RegisterHandler("测试窗口", "", Event::Closing, [&](const EventArgs&) { log.push_back("closing"); });
+  int hookRuns = 0;
+  RegisterExitHook([&] { ++hookRuns; });
+  Open();
+  RegisterHandler("测试窗口", "按钮1", Event::Clicked, [&](const EventArgs& a) {
+    RequestProgramEnd();
+    PauseProcessingEvents(300);  // the request is taken here ...
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(IsOpen(a.window));  // ... and the window stays while the handler works
+    SetText(FindControl(a.window, "编辑框1"), "done");
+    log.push_back("handler done");
+    LoadFormWindow("测试窗口");
+  });
+  PostToWindowThread([&] { InputClick(C("按钮1")); });
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"handler done", "closing", "closing"}));
+  EXPECT_TRUE(OpenWindows().empty());
+  EXPECT_EQ(hookRuns, 1);
+}
+
 TEST_F(UiModel, MessageLoopWithNothingToDoInATestFailsInsteadOfHanging) {
   Open();  // no window will ever close
   EXPECT_THROW(RunMessageLoop(), std::logic_error);
