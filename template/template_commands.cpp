@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,10 +122,26 @@ class Designer {
 
 bool AskToSave() { return ShowMessageBox(kSaveQuestion, kMessageYesNo) == kAnswerYes; }
 
-// A new design on the picture at path: the old working template goes first
-// when removeOld, then "配置" "图片路径" := path starts the new one. False, after
-// an "错误" box, when "config.ini" cannot be removed or written.
+// What a refused page picture leaves undone, for its box.
+constexpr const char* kNoNewDesign = "新设计没有开始。";
+
+// A picture chosen for a page is checked from its header before anything
+// changes: a file that cannot be a page (no picture, a damaged or too large
+// one, a folder, a device) gets an "错误" box naming it and what is wrong,
+// then what was left undone; false then.
+bool PagePictureUsable(const std::string& path, std::string_view undone) {
+  const std::optional<std::string> fault = PictureFileFault(path);
+  if (!fault) return true;
+  ShowErrorBox("文件「" + path + "」" + *fault + "，" + std::string(undone));
+  return false;
+}
+
+// A new design on the picture at path, once it is found fit for a page: the
+// old working template goes first when removeOld, then "配置" "图片路径" := path
+// starts the new one. False, after an "错误" box, when the picture is refused
+// (the design stays as it was) or "config.ini" cannot be removed or written.
 bool StartPictureDesign(const Designer& designer, const std::string& path, bool removeOld) {
+  if (!PagePictureUsable(path, kNoNewDesign)) return false;
   const std::string file = WorkingTemplatePath();
   if (removeOld && !RemoveFile(file)) {
     ShowErrorBox("无法删除工作模板「" + file + "」，新设计没有开始。");
@@ -211,14 +228,16 @@ bool SaveTemplate(const Designer& designer) {
   }
   if (g.SaveThenNewFlag == 1) {
     // The design is saved: a new one starts from a picture the user chooses.
-    const std::string file = WorkingTemplatePath();
-    if (!RemoveFile(file)) {
-      g.SaveThenNewFlag = 0;
-      ShowErrorBox("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
-      return true;
-    }
-    if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
-      StartPictureDesign(designer, *picture, /*removeOld=*/false);
+    // A picture refused for the page keeps the saved design on show.
+    const std::optional<std::string> picture = designer.ChooseFile(d::kFrontPictureDialog);
+    if (!picture || PagePictureUsable(*picture, kNoNewDesign)) {
+      const std::string file = WorkingTemplatePath();
+      if (!RemoveFile(file)) {
+        g.SaveThenNewFlag = 0;
+        ShowErrorBox("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
+        return true;
+      }
+      if (picture) StartPictureDesign(designer, *picture, /*removeOld=*/false);
     }
   }
   g.SaveThenNewFlag = 0;
@@ -320,7 +339,7 @@ void NewPicture(const Designer& designer) {
 
 void ReplaceFrontPage(const Designer& designer) {
   const std::optional<std::string> picture = designer.ChooseFile(d::kFrontPictureDialog);
-  if (!picture) return;
+  if (!picture || !PagePictureUsable(*picture, "前页没有更换。")) return;
   const std::string file = WorkingTemplatePath();
   if (!WriteIniValue(file, kConfigSection, kPicturePathKey, *picture)) {
     ShowErrorBox(WriteFailed(file));
@@ -336,7 +355,7 @@ void ReplaceFrontPage(const Designer& designer) {
 
 void InsertBackPage(const Designer& designer) {
   const std::optional<std::string> picture = designer.ChooseFile(d::kBackPictureDialog);
-  if (!picture) return;
+  if (!picture || !PagePictureUsable(*picture, "后页没有改动。")) return;
   const std::string file = WorkingTemplatePath();
   if (!StartWorkingTemplate() || !WriteIniValue(file, kBackPageSection, kPicturePathKey, *picture)) {
     ShowErrorBox(WriteFailed(file));

@@ -296,15 +296,17 @@ TEST(HostilePictures, NewPictureOnAFileWithoutEndShowsNoPicture) {
   EXPECT_TRUE(Has(r.output, "page picture 0x0")) << r.output;
 }
 
-// A picture layer on it: refused as too large, nothing inserted.
-TEST(HostilePictures, APictureLayerOnAFileWithoutEndIsRefusedAsTooLarge) {
+// A picture layer on it: refused when chosen, as a file whose size only an
+// endless read would tell; nothing inserted.
+TEST(HostilePictures, APictureLayerOnAFileWithoutEndIsRefusedWhenChosen) {
   test::TempDir run, baselineRun, dir;
   const std::string small = dir.file("small.bmp");
   test::WriteAll(small, SmallBmp());
   const test::ChildResult r = RunBounded("insert-picture-layer", {run.str(), kEndlessFile},
                                          {baselineRun.str(), small}, kEndlessFileKiB);
   EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
-  EXPECT_TRUE(Has(r.output, std::string("box 错误: 图片「") + kEndlessFile + "」超过 1088 MB，太大，图片没有插入。"))
+  EXPECT_TRUE(Has(r.output, std::string("box 错误: 文件「") + kEndlessFile +
+                                "」的大小无法得知（可能没有尽头），不能当作图片读取，没有选用这个文件。"))
       << r.output;
   EXPECT_TRUE(Has(r.output, "layers ")) << r.output;  // none counted
 }
