@@ -294,7 +294,9 @@ const PageCommand kPageCommands[] = {
 // still works.
 TEST_F(UnfitPagePictures, AreRefusedAtOnceAndChangeNothing) {
   test::TempDir dir;
-  const std::vector<test::UnfitPicture> unfit = test::UnfitPictures(dir);
+  std::vector<test::UnfitPicture> unfit = test::UnfitPictures(dir);
+  // Its header passes; it is refused once it does not decode.
+  unfit.push_back({"damaged past its header", test::WriteDamagedPastHeader(dir.file("坏数据.png")), "已损坏，无法读取"});
   for (const PageCommand& command : kPageCommands) {
     SCOPED_TRACE(command.name);
     RemoveFile(Config());
@@ -326,6 +328,32 @@ TEST_F(UnfitPagePictures, AreRefusedAtOnceAndChangeNothing) {
     EXPECT_EQ(Board().Width(), 120);
     EXPECT_EQ(Board().PixelAt(100, 70), kGreen);
     EXPECT_NE(ReadAll(Config()), Bytes());
+  }
+}
+
+// A picture that does not decode past a sound header, given to the back page
+// on show or to its front: everything is put back as it was, the back page
+// on show again.
+TEST_F(UnfitPagePictures, APictureDamagedPastItsHeaderPutsTheBackPageBack) {
+  PictureDesign();
+  Write("后页图片", {{"图片路径", Picture("back.png", 320, 240, kYellow)}});
+  Write("形状4", test::RectangleKeys(100, 100, 20, 20, kBlue));
+  DrawFrontPageDesign();
+  DrawBackPageDesign();
+  SetOn(d::kDeleteBackPageItem, true);
+  const std::string damaged = test::WriteDamagedPastHeader(files_.file("坏数据.png"));
+  for (const PageCommand& command : kPageCommands) {
+    if (command.asks) continue;
+    SCOPED_TRACE(command.name);
+    const PageState before = State();
+    ScriptedResponder answers;
+    answers.File(damaged).Button(kAnswerOk);
+    command.run();
+    ASSERT_EQ(answers.Pending(), 0u);
+    EXPECT_EQ(answers.Requests().back().text, "文件「" + damaged + "」已损坏，无法读取，" + command.undone);
+    EXPECT_TRUE(State() == before);
+    EXPECT_EQ(Board().PixelAt(110, 110), kBlue);
+    EXPECT_EQ(Board().PixelAt(300, 5), kYellow);
   }
 }
 

@@ -32,6 +32,15 @@ inline std::vector<uint8_t> PngStating(uint32_t width, uint32_t height) {
   return png;
 }
 
+// A sound PNG header over data no decoder takes: the header states 20 x 10,
+// but its IHDR names a compression method PNG does not have.
+inline std::string WriteDamagedPastHeader(const std::string& path) {
+  std::vector<uint8_t> png = EncodePicture(Picture(20, 10, 0xFF336699u), ImageFileType::kPng);
+  png[26] = 7;  // IHDR compression method
+  WriteAll(path, png);
+  return path;
+}
+
 inline std::vector<UnfitPicture> UnfitPictures(const TempDir& dir) {
   std::vector<UnfitPicture> cases;
   const auto add = [&](const std::string& what, const std::string& path, const std::string& fault) {
