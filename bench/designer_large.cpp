@@ -163,6 +163,11 @@ void CheckPictures(const std::string& folder) {
     }
   });
   const double oneCheck = check.seconds / kChecks;
+  const Cost junkCheck = Measure([&] {
+    for (int i = 0; i < kChecks; ++i) {
+      if (!PictureFileFault(junk)) std::printf("  (the 1 GB file is taken!)\n");
+    }
+  });
 
   AnswerWith(page);
   const Cost command = Measure([] {
@@ -174,15 +179,33 @@ void CheckPictures(const std::string& folder) {
               "(mean of %d checks)\n",
               command.seconds, oneCheck, oneCheck / work, kChecks);
 
+  std::printf("the check of a 1 GB file that is no picture %9.6f s  peak above the memory before %lld KiB "
+              "(mean of %d checks)\n",
+              junkCheck.seconds / kChecks, static_cast<long long>(junkCheck.peakAbove >> 10), kChecks);
+
+  // Twice: the first "错误" box of a session starts what boxes need.
   AnswerWith(junk);
-  const Cost refused = Measure([] {
-    NewPictureCommand();
-    ProcessPendingEvents();
-  });
+  const auto refuse = [] {
+    return Measure([] {
+      NewPictureCommand();
+      ProcessPendingEvents();
+    });
+  };
+  const Cost first = refuse();
+  // Then the best of five; the peak is the largest of them.
+  Cost again = refuse();
+  for (int i = 1; i < 5; ++i) {
+    const Cost c = refuse();
+    again.seconds = std::min(again.seconds, c.seconds);
+    again.peakAbove = std::max(again.peakAbove, c.peakAbove);
+  }
   SetDialogResponder({});
-  std::printf("新建图片 on a 1 GB file that is no picture: refused in %9.6f s  over the good page's command %.6f  "
+  std::printf("新建图片 on a 1 GB file that is no picture, the session's first box: %9.6f s  peak above the memory "
+              "before %lld KiB\n",
+              first.seconds, static_cast<long long>(first.peakAbove >> 10));
+  std::printf("新建图片 on a 1 GB file that is no picture, again (best of 5): %9.6f s  over the good page's command %.6f  "
               "peak above the memory before %lld KiB\n",
-              refused.seconds, refused.seconds / work, static_cast<long long>(refused.peakAbove >> 10));
+              again.seconds, again.seconds / work, static_cast<long long>(again.peakAbove >> 10));
 }
 
 // ---- The package of many picture layers ----
@@ -346,6 +369,9 @@ int main(int argc, char** argv) {
     ProcessPendingEvents();
   }
   if (check) {
+    // A run directory of its own: no design left by the pages to resume.
+    MakeDirectory(folder + "/run-check");
+    SetRunDirectory(folder + "/run-check");
     const Control designer = OpenDesignerWindow();
     ProcessPendingEvents();
     CheckPictures(folder);

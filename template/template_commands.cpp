@@ -83,7 +83,8 @@ class Designer {
   void Enable(const char* name, bool on) const { SetEnabled(C(name), on); }
   bool IsEnabled(const char* name) const { return Enabled(C(name)); }
 
-  bool BoardHasPicture() const { return !PictureBytes(Board(), prop::kBoardPicture).empty(); }
+  // Told from the picture the canvas shows, without a copy of its file's bytes.
+  bool BoardHasPicture() const { return !BoardCanvas(Board()).BackgroundPicture().empty(); }
 
   // The canvas shows the picture file at its pixel size (0 x 0 and no picture
   // when it cannot be read).
