@@ -8,11 +8,15 @@
 //    memory before the command over the page's pixel bytes (4 per pixel).
 // 2. "打开模板" of a package of 16,384 picture layers over the batch
 //    window's load of the same package.
+// 3. The check of a picture chosen for a page, from its header, against
+//    "新建图片" on a 7016 x 9921 JPEG (the check's share of the command), and
+//    "新建图片" refusing a 1 GB file that is no picture: its time over the
+//    good page's command, and its peak memory.
 //
-//   bench_designer_large [--no-huge] [--no-pages] [--no-package] [--qt]
+//   bench_designer_large [--no-huge] [--no-pages] [--no-package] [--no-check] [--qt]
 //     --no-huge leaves the 16,384 x 16,384 page out, --no-pages both pages,
-//     --no-package the package; --qt shows the windows through Qt (set
-//     QT_QPA_PLATFORM=offscreen where there is no display)
+//     --no-package the package, --no-check the check; --qt shows the windows
+//     through Qt (set QT_QPA_PLATFORM=offscreen where there is no display)
 //   bench_designer_large --write-package PATH
 //     writes the package of 16,384 picture layers to PATH, to open by hand
 
@@ -143,6 +147,67 @@ void NewPage(const std::string& folder, int width, int height) {
               command.peakAbove / 1048576.0, command.peakAbove / pixelBytes);
 }
 
+// ---- The check of a chosen page picture ----
+
+void CheckPictures(const std::string& folder) {
+  const std::string page = WriteJpeg(folder, 7016, 9921);
+  // A file of 1 GB that is no picture (sparse: it costs no disk).
+  const std::string junk = folder + "/不是图片.png";
+  WriteFileBytes(junk, std::string("no picture here"), Sync::kRenameOnly);
+  std::filesystem::resize_file(junk, uint64_t{1} << 30);
+
+  constexpr int kChecks = 1000;
+  const Cost check = Measure([&] {
+    for (int i = 0; i < kChecks; ++i) {
+      if (PictureFileFault(page)) std::printf("  (the page is refused!)\n");
+    }
+  });
+  const double oneCheck = check.seconds / kChecks;
+  const Cost junkCheck = Measure([&] {
+    for (int i = 0; i < kChecks; ++i) {
+      if (!PictureFileFault(junk)) std::printf("  (the 1 GB file is taken!)\n");
+    }
+  });
+
+  AnswerWith(page);
+  const Cost command = Measure([] {
+    NewPictureCommand();
+    ProcessPendingEvents();
+  });
+  const double work = command.seconds - 0.5;
+  std::printf("新建图片 7016 x 9921  command %7.3f s (- 0.5 s pause)  the check %9.6f s  check / command %.6f  "
+              "(mean of %d checks)\n",
+              command.seconds, oneCheck, oneCheck / work, kChecks);
+
+  std::printf("the check of a 1 GB file that is no picture %9.6f s  peak above the memory before %lld KiB "
+              "(mean of %d checks)\n",
+              junkCheck.seconds / kChecks, static_cast<long long>(junkCheck.peakAbove >> 10), kChecks);
+
+  // Twice: the first "错误" box of a session starts what boxes need.
+  AnswerWith(junk);
+  const auto refuse = [] {
+    return Measure([] {
+      NewPictureCommand();
+      ProcessPendingEvents();
+    });
+  };
+  const Cost first = refuse();
+  // Then the best of five; the peak is the largest of them.
+  Cost again = refuse();
+  for (int i = 1; i < 5; ++i) {
+    const Cost c = refuse();
+    again.seconds = std::min(again.seconds, c.seconds);
+    again.peakAbove = std::max(again.peakAbove, c.peakAbove);
+  }
+  SetDialogResponder({});
+  std::printf("新建图片 on a 1 GB file that is no picture, the session's first box: %9.6f s  peak above the memory "
+              "before %lld KiB\n",
+              first.seconds, static_cast<long long>(first.peakAbove >> 10));
+  std::printf("新建图片 on a 1 GB file that is no picture, again (best of 5): %9.6f s  over the good page's command %.6f  "
+              "peak above the memory before %lld KiB\n",
+              again.seconds, again.seconds / work, static_cast<long long>(again.peakAbove >> 10));
+}
+
 // ---- The package of many picture layers ----
 
 using Bytes = std::vector<uint8_t>;
@@ -267,7 +332,7 @@ void OpenPackage(const std::string& folder, int n) {
 
 int main(int argc, char** argv) {
   using namespace tuvexa;
-  bool huge = true, pages = true, package = true, qt = false;
+  bool huge = true, pages = true, package = true, check = true, qt = false;
   if (argc == 3 && std::strcmp(argv[1], "--write-package") == 0) {
     // The package alone, to open in the program by hand.
     const std::string folder = MakeTemporaryFolder("bench-designer-");
@@ -280,6 +345,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--no-huge") == 0) huge = false;
     if (std::strcmp(argv[i], "--no-pages") == 0) pages = false;
     if (std::strcmp(argv[i], "--no-package") == 0) package = false;
+    if (std::strcmp(argv[i], "--no-check") == 0) check = false;
     if (std::strcmp(argv[i], "--qt") == 0) qt = true;
   }
   const std::string folder = MakeTemporaryFolder("bench-designer-");
@@ -299,6 +365,16 @@ int main(int argc, char** argv) {
                 "pixel bytes, target 2 or less\n");
     NewPage(folder, 6000, 4000);
     if (huge) NewPage(folder, 16384, 16384);
+    CloseFormWindow(designer);
+    ProcessPendingEvents();
+  }
+  if (check) {
+    // A run directory of its own: no design left by the pages to resume.
+    MakeDirectory(folder + "/run-check");
+    SetRunDirectory(folder + "/run-check");
+    const Control designer = OpenDesignerWindow();
+    ProcessPendingEvents();
+    CheckPictures(folder);
     CloseFormWindow(designer);
     ProcessPendingEvents();
   }

@@ -38,11 +38,22 @@ bool IniHoldsAsIs(const std::string& value) {
 }
 
 // Shows the dialog of the chosen picture with the follow timer stopped.
-// True when a file was chosen; the timer runs again after a cancel.
+// True when a file was chosen that may be a picture: one whose header tells
+// it cannot be (no picture, a damaged or too large one, a folder, a device)
+// gets an "错误" box naming it and what is wrong, and the former choice
+// stays, as after a cancel. The timer runs again after a cancel or a refusal.
 bool AskForPicture(Control window) {
   const Control timer = C(window, d::kPictureFollowTimer);
+  const Control dialog = C(window, d::kLayerPictureDialog);
+  const std::string former = ChosenPicture(window);
   SetTimerPeriod(timer, 0);
-  if (ShowCommonDialog(C(window, d::kLayerPictureDialog))) return true;
+  if (ShowCommonDialog(dialog)) {
+    const std::string file = ChosenPicture(window);
+    const std::optional<std::string> fault = PictureFileFault(file);
+    if (!fault) return true;
+    WriteControlProperty(dialog, prop::kDialogFileName, former);
+    ShowErrorBox("文件「" + file + "」" + *fault + "，没有选用这个文件。");
+  }
   SetTimerPeriod(timer, kFollowPeriodMs);
   return false;
 }
@@ -66,6 +77,14 @@ void InsertChosenPicture(Control window) {
   if (!IniHoldsAsIs(file)) {
     ForgetChosenPicture(window);
     return refuse("图片路径「" + file + "」的首尾有空格或引号，或含有换行，模板无法记下这个路径，请换一个文件。");
+  }
+  // A file chosen before is checked again, as it was then: it may have
+  // changed since.
+  if (!askedNow) {
+    if (const std::optional<std::string> fault = PictureFileFault(file)) {
+      ForgetChosenPicture(window);
+      return refuse("文件「" + file + "」" + *fault + "，图片没有插入。");
+    }
   }
   bool tooLarge = false;
   const Bytes bytes = ReadPictureFile(file, &tooLarge);

@@ -46,8 +46,7 @@ bool IsPicture(std::span<const uint8_t> bytes) { return !LoadPicture(bytes).empt
 std::optional<std::string> TooLargeText(std::span<const uint8_t> bytes) {
   const PictureSize stated = ReadStatedPictureSize(bytes);
   if (!PictureTooLarge(stated)) return std::nullopt;
-  return "有 " + ToText(stated.width) + " × " + ToText(stated.height) + " 像素，超过了图片每边 " +
-         ToText(kMaxPictureSide) + " 像素的上限";
+  return PictureSizeTooLargeText(stated);
 }
 
 // What is wrong with a picture part that does not decode.

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,8 @@ class Designer {
   void Enable(const char* name, bool on) const { SetEnabled(C(name), on); }
   bool IsEnabled(const char* name) const { return Enabled(C(name)); }
 
-  bool BoardHasPicture() const { return !PictureBytes(Board(), prop::kBoardPicture).empty(); }
+  // Told from the picture the canvas shows, without a copy of its file's bytes.
+  bool BoardHasPicture() const { return !BoardCanvas(Board()).BackgroundPicture().empty(); }
 
   // The canvas shows the picture file at its pixel size (0 x 0 and no picture
   // when it cannot be read).
@@ -124,10 +126,68 @@ class Designer {
 
 bool AskToSave() { return ShowMessageBox(kSaveQuestion, kMessageYesNo) == kAnswerYes; }
 
-// A new design on the picture at path: the old working template goes first
-// when removeOld, then "配置" "图片路径" := path starts the new one. False, after
-// an "错误" box, when "config.ini" cannot be removed or written.
+// What a refused page picture leaves undone, for its box.
+constexpr const char* kNoNewDesign = "新设计没有开始。";
+
+// A picture chosen for a page is checked from its header before anything
+// changes: a file that cannot be a page (no picture, a damaged or too large
+// one, a folder, a device) gets an "错误" box naming it and what is wrong,
+// then what was left undone; false then.
+bool PagePictureUsable(const std::string& path, std::string_view undone) {
+  const std::optional<std::string> fault = PictureFileFault(path);
+  if (!fault) return true;
+  ShowErrorBox("文件「" + path + "」" + *fault + "，" + std::string(undone));
+  return false;
+}
+
+// What a page command changes before its picture is decoded: the working
+// template, the menu items and size boxes, and the page on show. A picture
+// whose header is sound may still fail to decode (its data damaged): then
+// all of it is put back as it was and an "错误" box says so.
+class PageUndo {
+ public:
+  explicit PageUndo(const Designer& designer)
+      : designer_(designer),
+        config_(TryReadFileBytes(WorkingTemplatePath())),
+        // "设计前页" enabled and "设计后页" disabled: the back page is on show.
+        backShown_(designer.IsEnabled(d::kDesignFrontPageItem) && !designer.IsEnabled(d::kDesignBackPageItem)) {
+    for (const char* name : kItems) enabled_.push_back(designer.IsEnabled(name));
+  }
+
+  // True when the canvas shows the picture at path; else, after putting
+  // everything back and a box naming the file, false.
+  bool Shown(const std::string& path, std::string_view undone) const {
+    if (!BoardCanvas(designer_.Board()).BackgroundPicture().empty()) return true;
+    const std::string file = WorkingTemplatePath();
+    if (config_ ? !WriteFileBytes(file, *config_) : !RemoveFile(file)) ShowErrorBox(WriteFailed(file));
+    if (backShown_) {
+      DrawBackPageDesign();
+    } else {
+      DrawFrontPageDesign();
+    }
+    for (size_t i = 0; i < enabled_.size(); ++i) designer_.Enable(kItems[i], enabled_[i]);
+    ShowErrorBox("文件「" + path + "」已损坏，无法读取，" + std::string(undone));
+    return false;
+  }
+
+ private:
+  static constexpr const char* kItems[] = {d::kDesignFrontPageItem, d::kDesignBackPageItem,
+                                           d::kInsertBackPageItem,  d::kDeleteBackPageItem,
+                                           d::kReplaceFrontPageItem, d::kCanvasWidthEdit,
+                                           d::kCanvasHeightEdit};
+  const Designer& designer_;
+  std::optional<Bytes> config_;  // none: there was no working template
+  bool backShown_;
+  std::vector<bool> enabled_;
+};
+
+// A new design on the picture at path, once it is found fit for a page: the
+// old working template goes first when removeOld, then "配置" "图片路径" := path
+// starts the new one. False, after an "错误" box, when the picture is refused
+// (the design stays as it was) or "config.ini" cannot be removed or written.
 bool StartPictureDesign(const Designer& designer, const std::string& path, bool removeOld) {
+  if (!PagePictureUsable(path, kNoNewDesign)) return false;
+  const PageUndo undo(designer);
   const std::string file = WorkingTemplatePath();
   if (removeOld && !RemoveFile(file)) {
     ShowErrorBox("无法删除工作模板「" + file + "」，新设计没有开始。");
@@ -138,6 +198,7 @@ bool StartPictureDesign(const Designer& designer, const std::string& path, bool 
     return false;
   }
   designer.SetCanvasToPicture(path);
+  if (!undo.Shown(path, kNoNewDesign)) return false;
   designer.Enable(d::kInsertBackPageItem, true);
   designer.Enable(d::kDesignBackPageItem, false);
   PauseProcessingEvents(kPictureSettleMs);
@@ -261,14 +322,13 @@ bool SaveTemplate(const Designer& designer) {
   }
   if (g.SaveThenNewFlag == 1) {
     // The design is saved: a new one starts from a picture the user chooses.
-    const std::string file = WorkingTemplatePath();
-    if (!RemoveFile(file)) {
+    // A picture refused for the page keeps the saved design on show.
+    if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
+      StartPictureDesign(designer, *picture, /*removeOld=*/true);
+    } else if (const std::string file = WorkingTemplatePath(); !RemoveFile(file)) {
       g.SaveThenNewFlag = 0;
       ShowErrorBox("模板已导出，但无法删除工作模板「" + file + "」，新设计没有开始。");
       return true;
-    }
-    if (const auto picture = designer.ChooseFile(d::kFrontPictureDialog)) {
-      StartPictureDesign(designer, *picture, /*removeOld=*/false);
     }
   }
   g.SaveThenNewFlag = 0;
@@ -370,13 +430,16 @@ void NewPicture(const Designer& designer) {
 
 void ReplaceFrontPage(const Designer& designer) {
   const std::optional<std::string> picture = designer.ChooseFile(d::kFrontPictureDialog);
-  if (!picture) return;
+  constexpr const char* kNotReplaced = "前页没有更换。";
+  if (!picture || !PagePictureUsable(*picture, kNotReplaced)) return;
+  const PageUndo undo(designer);
   const std::string file = WorkingTemplatePath();
   if (!WriteIniValue(file, kConfigSection, kPicturePathKey, *picture)) {
     ShowErrorBox(WriteFailed(file));
     return;
   }
   designer.SetCanvasToPicture(*picture);
+  if (!undo.Shown(*picture, kNotReplaced)) return;
   designer.Enable(d::kInsertBackPageItem, true);
   designer.Enable(d::kReplaceFrontPageItem, true);
   designer.EnableSizeEdits(false);  // a picture design takes the picture's size
@@ -386,7 +449,9 @@ void ReplaceFrontPage(const Designer& designer) {
 
 void InsertBackPage(const Designer& designer) {
   const std::optional<std::string> picture = designer.ChooseFile(d::kBackPictureDialog);
-  if (!picture) return;
+  constexpr const char* kNotChanged = "后页没有改动。";
+  if (!picture || !PagePictureUsable(*picture, kNotChanged)) return;
+  const PageUndo undo(designer);
   const std::string file = WorkingTemplatePath();
   if (!StartWorkingTemplate() || !WriteIniValue(file, kBackPageSection, kPicturePathKey, *picture)) {
     ShowErrorBox(WriteFailed(file));
@@ -395,6 +460,7 @@ void InsertBackPage(const Designer& designer) {
   const Control board = designer.Board();
   BoardCanvas(board).Clear();
   ShowPagePicture(board, ReadIniValue(file, kBackPageSection, kPicturePathKey));
+  if (!undo.Shown(*picture, kNotChanged)) return;
   if (designer.IsEnabled(d::kDesignFrontPageItem)) {
     DrawBackPageDesign();
   } else {

@@ -30,9 +30,13 @@ class FileSource final : public image::ByteSource {
  public:
   explicit FileSource(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) return;
-    struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd_ < 0) {
+      openError_ = errno;
+      return;
+    }
+    struct stat st {};
+    mode_ = ::fstat(fd_, &st) == 0 ? st.st_mode : 0;
+    if (!S_ISREG(mode_)) {
       ::close(fd_);
       fd_ = -1;
       return;
@@ -46,6 +50,10 @@ class FileSource final : public image::ByteSource {
   FileSource& operator=(const FileSource&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // Why it could not be opened (an errno value; 0 when it was), and what it
+  // is by fstat (0 when it could not be opened).
+  int OpenError() const { return openError_; }
+  mode_t Mode() const { return mode_; }
   uint64_t Size() const override { return size_; }
   // Nothing past the largest picture file is read: a file under /proc, whose
   // size is 0 by stat, may go on without end.
@@ -64,6 +72,8 @@ class FileSource final : public image::ByteSource {
 
  private:
   int fd_ = -1;
+  int openError_ = 0;
+  mode_t mode_ = 0;
   uint64_t size_ = 0;
 };
 
@@ -158,6 +168,42 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge) {
 
 std::string PictureFileTooLargeText() {
   return "超过 " + std::to_string(kMaxPictureFileBytes >> 20) + " MB，太大";
+}
+
+std::string PictureSizeTooLargeText(PictureSize stated) {
+  return "有 " + std::to_string(stated.width) + " × " + std::to_string(stated.height) + " 像素，超过了图片每边 " +
+         std::to_string(kMaxPictureSide) + " 像素的上限";
+}
+
+std::optional<std::string> PictureFileFault(const std::string& path) {
+  const FileSource source(path);
+  if (!source.ok()) {
+    if (source.OpenError() == ENOENT || source.OpenError() == ENOTDIR) return "不存在";
+    if (source.OpenError() == EACCES || source.OpenError() == EPERM) return "没有读取权限";
+    if (source.OpenError() != 0) return "无法打开";
+    if (S_ISDIR(source.Mode())) return "是一个文件夹，不是图片";
+    return "不是普通文件（设备、管道之类），不能当作图片读取";
+  }
+  uint8_t head[8] = {};
+  const size_t got = source.ReadAt(0, head, sizeof head);
+  if (source.Size() == 0) {
+    // A file the file system gives no size for, yet with bytes in it (many
+    // under /proc) may read on without end.
+    if (got > 0) return "的大小无法得知（可能没有尽头），不能当作图片读取";
+    return "是空文件";
+  }
+  if (source.Size() > kMaxPictureFileBytes) {
+    const uint64_t mb = (source.Size() + (uint64_t{1} << 20) - 1) >> 20;
+    return "有 " + std::to_string(mb) + " MB，超过了图片文件 " + std::to_string(kMaxPictureFileBytes >> 20) +
+           " MB 的上限";
+  }
+  if (SniffImageType(std::span<const uint8_t>(head, got)) == ImageFileType::kUnknown) {
+    return "不是可以识别的图片";
+  }
+  const PictureSize stated = SizeOf(source, SizeBound::kStated);
+  if (stated.width <= 0 || stated.height <= 0) return "已损坏，无法识别";
+  if (PictureTooLarge(stated)) return PictureSizeTooLargeText(stated);
+  return std::nullopt;
 }
 
 PictureSize GetImageFileSize(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge = n
 
 // The words that tell a user a picture file is too large, to follow its name.
 std::string PictureFileTooLargeText();
+
+// The words that tell a user a picture's stated size is past the bounds
+// (PictureTooLarge), to follow its name: its size and the bound.
+std::string PictureSizeTooLargeText(PictureSize stated);
+
+// What keeps the file at path from being read as a picture, told from the
+// file system and the picture's header alone: the rest of the file is not
+// read and nothing is allocated for it, so a large file is told at once, and
+// opening never waits (on a FIFO, say). A file that cannot be opened, is no
+// regular file (a folder, a device, a FIFO) or one whose size the file system
+// does not know (many under /proc, which may never end), is empty, has more
+// than kMaxPictureFileBytes, holds no picture of a known type, has a damaged
+// header, or states a size that PictureTooLarge refuses. The words, to follow
+// the file's name; nothing when the file may be read and decoded (its data
+// past the header may still be damaged).
+std::optional<std::string> PictureFileFault(const std::string& path);
 
 // The pixel size of a picture file, read from its header only (the rest of
 // the file is not read, so a file cut short after its header still has a

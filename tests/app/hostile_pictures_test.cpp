@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(HostilePictures, JpegScans,
                            return "AcScans" + std::to_string(info.param.acScans);
                          });
 
-// "新建图片" on a front page of 20,000 scans: the page shows no picture.
+// "新建图片" on a front page of 20,000 scans: its header is sound, but it does
+// not decode; the page shows no picture and a box says so.
 TEST(HostilePictures, AFrontPageOfTwentyThousandScansIsRefused) {
   test::TempDir run, baselineRun, dir;
   const std::string file = dir.file("front.jpg");
@@ -234,6 +235,7 @@ TEST(HostilePictures, AFrontPageOfTwentyThousandScansIsRefused) {
       RunBounded("new-picture", {run.str(), file}, {baselineRun.str(), small}, 64 * 1024);
   EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
   EXPECT_TRUE(Has(r.output, "page picture 0x0")) << r.output;
+  EXPECT_TRUE(Has(r.output, "box 错误: 文件「" + file + "」已损坏，无法读取，新设计没有开始。")) << r.output;
 }
 
 // A template whose back page has 20,000 scans is refused with the damaged
@@ -285,7 +287,7 @@ TEST(HostilePictures, AFileWithoutEndIsReadToTheBoundAndRefused) {
   EXPECT_TRUE(Has(r.output, "header 0x0")) << r.output;
 }
 
-// "新建图片" on it: no picture, the program goes on.
+// "新建图片" on it: refused when chosen, no picture, the program goes on.
 TEST(HostilePictures, NewPictureOnAFileWithoutEndShowsNoPicture) {
   test::TempDir run, baselineRun, dir;
   const std::string small = dir.file("small.bmp");
@@ -294,17 +296,22 @@ TEST(HostilePictures, NewPictureOnAFileWithoutEndShowsNoPicture) {
       RunBounded("new-picture", {run.str(), kEndlessFile}, {baselineRun.str(), small}, kEndlessFileKiB);
   EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
   EXPECT_TRUE(Has(r.output, "page picture 0x0")) << r.output;
+  EXPECT_TRUE(Has(r.output, std::string("box 错误: 文件「") + kEndlessFile +
+                                "」的大小无法得知（可能没有尽头），不能当作图片读取，新设计没有开始。"))
+      << r.output;
 }
 
-// A picture layer on it: refused as too large, nothing inserted.
-TEST(HostilePictures, APictureLayerOnAFileWithoutEndIsRefusedAsTooLarge) {
+// A picture layer on it: refused when chosen, as a file whose size only an
+// endless read would tell; nothing inserted.
+TEST(HostilePictures, APictureLayerOnAFileWithoutEndIsRefusedWhenChosen) {
   test::TempDir run, baselineRun, dir;
   const std::string small = dir.file("small.bmp");
   test::WriteAll(small, SmallBmp());
   const test::ChildResult r = RunBounded("insert-picture-layer", {run.str(), kEndlessFile},
                                          {baselineRun.str(), small}, kEndlessFileKiB);
   EXPECT_TRUE(Has(r.output, "open yes")) << r.output;
-  EXPECT_TRUE(Has(r.output, std::string("box 错误: 图片「") + kEndlessFile + "」超过 1088 MB，太大，图片没有插入。"))
+  EXPECT_TRUE(Has(r.output, std::string("box 错误: 文件「") + kEndlessFile +
+                                "」的大小无法得知（可能没有尽头），不能当作图片读取，没有选用这个文件。"))
       << r.output;
   EXPECT_TRUE(Has(r.output, "layers ")) << r.output;  // none counted
 }

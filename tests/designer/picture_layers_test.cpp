@@ -13,6 +13,7 @@
 #include "tests/designer/colours.h"
 #include "tests/designer/layer_pane_fixture.h"
 #include "tests/support/write_failure.h"
+#include "tests/template/unfit_pictures.h"
 
 namespace tuvexa {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(PictureLayers, ChoosingAPictureSizesTheBoxAndItsPreview) {
   const std::string good = Picture("wide.png", kBlue, 300, 200);
   const std::string bad = CopyData("images/garbage.png", "garbage.png");
   SelectTool(LayerKind::kPicture);
-  for (const Case& c : {Case{good, "300", "200"}, Case{bad, "0", "0"}}) {
+  for (const Case& c : {Case{good, "300", "200"}}) {
     SCOPED_TRACE(c.file);
     SetTimerPeriod(C(d::kPictureFollowTimer), 0);
     ScriptedResponder answers;
@@ -155,12 +156,80 @@ TEST_F(PictureLayers, ChoosingAPictureSizesTheBoxAndItsPreview) {
     EXPECT_EQ(Chosen(), c.file);
     EXPECT_EQ(TimerPeriod(C(d::kPictureFollowTimer)), 100);
   }
-  // A cancel keeps the choice.
+  // A file that is no picture is refused at once, as a cancel keeps the
+  // former choice, its size and its preview.
   ScriptedResponder answers;
+  SetTimerPeriod(C(d::kPictureFollowTimer), 0);
+  answers.File(bad).Button(kAnswerOk);
+  InputClick(C(d::kChoosePictureButton));
+  ASSERT_EQ(answers.Requests().size(), 2u);
+  EXPECT_EQ(answers.Requests()[1].title, "错误");
+  EXPECT_EQ(answers.Requests()[1].text, "文件「" + bad + "」不是可以识别的图片，没有选用这个文件。");
+  EXPECT_EQ(Chosen(), good);
+  EXPECT_EQ(Text(C(d::kPictureWidthEdit)), "300");
+  EXPECT_EQ(Width(C(d::kPictureInputBox)), 300);
+  EXPECT_EQ(PictureBytes(C(d::kPicturePreview), prop::kPictureBoxPicture), test::ReadAll(good));
+  EXPECT_EQ(TimerPeriod(C(d::kPictureFollowTimer)), 100);
+  // A cancel keeps the choice.
   answers.Cancel();
   InputClick(C(d::kChoosePictureButton));
-  EXPECT_EQ(Chosen(), bad);
+  EXPECT_EQ(Chosen(), good);
   EXPECT_EQ(TimerPeriod(C(d::kPictureFollowTimer)), 100);
+}
+
+// A file that can be no picture, chosen with "图形按钮15" or by the dialog of
+// a first Enter, is refused at once with a box naming it and what is wrong:
+// the former choice, the size, the preview, the page and "config.ini" stay.
+TEST_F(PictureLayers, UnfitPicturesAreRefusedWhenChosen) {
+  test::TempDir dir;
+  const std::vector<test::UnfitPicture> unfit = test::UnfitPictures(dir);
+  Start(StartFile::kFrontOfTwo);
+  SelectTool(LayerKind::kPicture);
+  const std::string good = Picture("good.png", kBlue, 30, 20);
+  for (bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "图形按钮15");
+    for (const test::UnfitPicture& c : unfit) {
+      SCOPED_TRACE(c.what);
+      const std::string former = byEnter ? std::string() : good;
+      WriteControlProperty(C(d::kLayerPictureDialog), prop::kDialogFileName, former);
+      SetSize("30", "20");
+      const Bytes preview = PictureBytes(C(d::kPicturePreview), prop::kPictureBoxPicture);
+      const std::string before = FileText();
+      const tuvexa::Picture page = Page();
+      SetTimerPeriod(C(d::kPictureFollowTimer), 0);
+      ScriptedResponder answers;
+      answers.File(c.path).Button(kAnswerOk);
+      if (byEnter) {
+        KeyIn(d::kPictureWidthEdit, kKeyEnter);
+      } else {
+        InputClick(C(d::kChoosePictureButton));
+      }
+      ASSERT_EQ(answers.Pending(), 0u);
+      ASSERT_EQ(answers.Requests().size(), 2u);
+      const DialogRequest& box = answers.Requests()[1];
+      EXPECT_EQ(box.title, "错误");
+      const std::string named = "文件「" + c.path + "」" + c.fault;
+      EXPECT_EQ(box.text.substr(0, named.size()), named) << box.text;
+      EXPECT_TRUE(box.text.ends_with("，没有选用这个文件。")) << box.text;
+      EXPECT_EQ(Chosen(), former);
+      EXPECT_EQ(Text(C(d::kPictureWidthEdit)), "30");
+      EXPECT_EQ(Height(C(d::kPictureInputBox)), 20);
+      EXPECT_EQ(PictureBytes(C(d::kPicturePreview), prop::kPictureBoxPicture), preview);
+      EXPECT_EQ(FileText(), before);
+      EXPECT_TRUE(test::SamePixels(Page(), page));
+      EXPECT_EQ(Globals().PictureLayerCount, 0);
+      EXPECT_TRUE(Items(d::kPictureLayerList).empty());
+      EXPECT_EQ(TimerPeriod(C(d::kPictureFollowTimer)), 100);
+    }
+  }
+  // A sound picture is still taken, and inserted.
+  ScriptedResponder answers;
+  answers.File(good);
+  InputClick(C(d::kChoosePictureButton));
+  EXPECT_EQ(Text(C(d::kPictureWidthEdit)), "30");
+  KeyIn(d::kPictureWidthEdit, kKeyEnter);
+  EXPECT_EQ(Globals().PictureLayerCount, 1);
+  EXPECT_EQ(Items(d::kPictureLayerList), std::vector<std::string>{"插入图片1"});
 }
 
 TEST_F(PictureLayers, SizeTextsSizeTheBoxAsNumbers) {
@@ -262,8 +331,8 @@ TEST_F(PictureLayers, RefusedInsertsLeaveEverythingAsItWas) {
     bool forgotten;       // the choice is dropped: the next Enter asks
   } cases[] = {
       {"failed write", good, true, "无法写入文件「" + Config() + "」", false},
-      {"undecodable", garbage, false, "无法读取图片「" + garbage + "」", true},
-      {"missing", missing, false, "无法读取图片「" + missing + "」", true},
+      {"no picture", garbage, false, "文件「" + garbage + "」不是可以识别的图片，图片没有插入。", true},
+      {"missing", missing, false, "文件「" + missing + "」不存在，图片没有插入。", true},
       {"blank at the end", trailingBlank, false, trailingBlank, true},
       {"line break", lineBreak, false, lineBreak, true},
   };

@@ -14,6 +14,7 @@
 #include "template/template_commands.h"
 #include "tests/template/designer_fixture.h"
 #include "tests/template/layer_test_util.h"
+#include "tests/template/unfit_pictures.h"
 
 namespace tuvexa {
 namespace {
@@ -238,6 +239,144 @@ TEST_F(PageCommands, DeleteBackPageRemovesTheBackPagesSectionsOnly) {
     EXPECT_EQ(Globals().SectionList, SectionsOf(Config()));  // the front page was drawn
     EXPECT_NE(Board().Width(), 40);
   }
+}
+
+// What a refused page picture must leave as it was: the working template,
+// the page and the window around it.
+struct PageState {
+  Bytes config;
+  Bytes picture;
+  std::vector<int> places;  // the canvas's and the viewport's left, top, width, height
+  Pixels pixels;
+  std::vector<bool> enabled;
+  std::vector<std::string> sections;
+  std::vector<std::string> lists;
+  bool operator==(const PageState&) const = default;
+};
+
+class UnfitPagePictures : public PageCommands {
+ protected:
+  PageState State() const {
+    PageState s;
+    s.config = ReadAll(Config());
+    const Control board = C(d::kPageCanvas);
+    const Control viewport = C(d::kViewport);
+    s.picture = PictureBytes(board, prop::kBoardPicture);
+    for (Control c : {board, viewport}) s.places.insert(s.places.end(), {Left(c), Top(c), Width(c), Height(c)});
+    s.pixels = Board().Image().pixels;
+    for (const char* name : {d::kDesignFrontPageItem, d::kDesignBackPageItem, d::kInsertBackPageItem,
+                             d::kDeleteBackPageItem, d::kReplaceFrontPageItem, d::kCanvasWidthEdit}) {
+      s.enabled.push_back(On(name));
+    }
+    s.sections = Globals().SectionList;
+    for (const char* list : {d::kTextLayerList, d::kPictureLayerList, d::kShapeLayerList}) {
+      for (const std::string& item : Items(list)) s.lists.push_back(item);
+    }
+    return s;
+  }
+};
+
+struct PageCommand {
+  const char* name;
+  void (*run)();
+  bool asks;          // "是否保存当前设计？" comes first
+  std::string undone;  // what the box says was not done
+};
+
+const PageCommand kPageCommands[] = {
+    {"新建图片", NewPictureCommand, true, "新设计没有开始。"},
+    {"更换前页", ReplaceFrontPageCommand, false, "前页没有更换。"},
+    {"插入/更新后页", InsertBackPageCommand, false, "后页没有改动。"},
+};
+
+// Each page command on each file that can be no picture: an "错误" box names
+// the file and what is wrong, and nothing changes; a sound picture then
+// still works.
+TEST_F(UnfitPagePictures, AreRefusedAtOnceAndChangeNothing) {
+  test::TempDir dir;
+  std::vector<test::UnfitPicture> unfit = test::UnfitPictures(dir);
+  // Its header passes; it is refused once it does not decode.
+  unfit.push_back({"damaged past its header", test::WriteDamagedPastHeader(dir.file("坏数据.png")), "已损坏，无法读取"});
+  for (const PageCommand& command : kPageCommands) {
+    SCOPED_TRACE(command.name);
+    RemoveFile(Config());
+    PictureDesign();
+    for (const test::UnfitPicture& c : unfit) {
+      SCOPED_TRACE(c.what);
+      const PageState before = State();
+      ScriptedResponder answers;
+      if (command.asks) answers.Button(kAnswerNo);
+      answers.File(c.path).Button(kAnswerOk);
+      command.run();
+      ASSERT_EQ(answers.Pending(), 0u);
+      const DialogRequest& box = answers.Requests().back();
+      EXPECT_EQ(box.type, DialogType::MessageBox);
+      EXPECT_EQ(box.title, "错误");
+      EXPECT_EQ(box.flags, kMessageIconError);
+      const std::string named = "文件「" + c.path + "」" + c.fault;
+      EXPECT_EQ(box.text.substr(0, named.size()), named) << box.text;
+      EXPECT_TRUE(box.text.ends_with("，" + command.undone)) << box.text;
+      EXPECT_TRUE(State() == before);
+      EXPECT_EQ(Globals().ShapeLayerCount, 3);
+    }
+    // A sound picture is taken as before.
+    ScriptedResponder answers;
+    if (command.asks) answers.Button(kAnswerNo);
+    answers.File(Picture("好.png", 120, 80, kGreen));
+    command.run();
+    EXPECT_EQ(answers.Pending(), 0u);
+    EXPECT_EQ(Board().Width(), 120);
+    EXPECT_EQ(Board().PixelAt(100, 70), kGreen);
+    EXPECT_NE(ReadAll(Config()), Bytes());
+  }
+}
+
+// A picture that does not decode past a sound header, given to the back page
+// on show or to its front: everything is put back as it was, the back page
+// on show again.
+TEST_F(UnfitPagePictures, APictureDamagedPastItsHeaderPutsTheBackPageBack) {
+  PictureDesign();
+  Write("后页图片", {{"图片路径", Picture("back.png", 320, 240, kYellow)}});
+  Write("形状4", test::RectangleKeys(100, 100, 20, 20, kBlue));
+  DrawFrontPageDesign();
+  DrawBackPageDesign();
+  SetOn(d::kDeleteBackPageItem, true);
+  const std::string damaged = test::WriteDamagedPastHeader(files_.file("坏数据.png"));
+  for (const PageCommand& command : kPageCommands) {
+    if (command.asks) continue;
+    SCOPED_TRACE(command.name);
+    const PageState before = State();
+    ScriptedResponder answers;
+    answers.File(damaged).Button(kAnswerOk);
+    command.run();
+    ASSERT_EQ(answers.Pending(), 0u);
+    EXPECT_EQ(answers.Requests().back().text, "文件「" + damaged + "」已损坏，无法读取，" + command.undone);
+    EXPECT_TRUE(State() == before);
+    EXPECT_EQ(Board().PixelAt(110, 110), kBlue);
+    EXPECT_EQ(Board().PixelAt(300, 5), kYellow);
+  }
+}
+
+// "新建图片" answered Yes saves the design, then a picture refused for the new
+// page keeps the saved design on show with its working template.
+TEST_F(UnfitPagePictures, AfterASaveTheRefusedPictureKeepsTheSavedDesign) {
+  PictureDesign();
+  const PageState before = State();
+  const std::string text = files_.file("文字.png");
+  test::WriteAll(text, std::string("not a picture"));
+  ScriptedResponder answers;
+  answers.Button(kAnswerYes).File(files_.file("表.xls")).File(text).Button(kAnswerOk).Button(kAnswerOk);
+  NewPictureCommand();
+  ASSERT_EQ(answers.Pending(), 0u);
+  const std::vector<DialogRequest>& asked = answers.Requests();
+  EXPECT_EQ(asked[3].text, "文件「" + text + "」不是可以识别的图片，新设计没有开始。");
+  EXPECT_EQ(asked[4].text, "导出成功!");
+  EXPECT_TRUE(FileExists(files_.file("表.vqd")));
+  EXPECT_EQ(Globals().SaveThenNewFlag, 0);
+  PageState after = State();
+  EXPECT_EQ(after.config, before.config);
+  EXPECT_TRUE(after.picture == before.picture);
+  EXPECT_EQ(Board().Width(), 300);
 }
 
 // No command runs inside another: neither during a command's wait nor from
