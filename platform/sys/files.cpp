@@ -130,35 +130,31 @@ FileReadResult ReadFileWithin(const std::string& path, uint64_t maxBytes, size_t
     result.status = FileRead::kTooLarge;
     return result;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<uint64_t>(stated, head.size())));
-  std::copy(head.begin(), head.end(), bytes.begin());
-  const ssize_t n = ReadFully(fd, bytes.data() + head.size(), bytes.size() - head.size());
-  if (n < 0) return result;
-  const size_t got = head.size() + static_cast<size_t>(n);
-  if (got < bytes.size()) {  // shorter than stat said: cut while it was read
-    bytes.resize(got);
-    result.status = FileRead::kRead;
-    result.bytes = std::move(bytes);
-    return result;
-  }
-  // Anything past the size stat gives comes from a file that is being
-  // written, or from one whose size stat does not know (under /proc, many
-  // say 0 and never end). It is read to the bound, not kept, and the file is
-  // refused: too large past the bound.
-  uint64_t total = got;
+  // The bytes stat tells of are kept. Anything past them comes from a file
+  // that is being written, or from one whose size stat does not know (under
+  // /proc, many say 0 and never end): it is read to the bound, not kept, and
+  // the file is refused, as too large past the bound.
+  const size_t keep = static_cast<size_t>(std::max<uint64_t>(stated, head.size()));
+  std::vector<uint8_t> bytes;
+  bytes.reserve(keep);
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  uint64_t total = bytes.size();
   uint8_t buffer[65536];
   for (;;) {
     const ssize_t r = ::read(fd, buffer, sizeof buffer);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return result;
     if (r == 0) break;
+    const size_t kept = std::min(static_cast<size_t>(r), keep - bytes.size());
+    bytes.insert(bytes.end(), buffer, buffer + kept);
     total += static_cast<uint64_t>(r);
     if (total > maxBytes) {
       result.status = FileRead::kTooLarge;
       return result;
     }
   }
-  if (total > got) return result;
+  if (total > bytes.size()) return result;
+  // A file shorter than stat said was cut while it was read: what it held.
   result.status = FileRead::kRead;
   result.bytes = std::move(bytes);
   return result;
