@@ -8,9 +8,6 @@
 // it held before them.
 //   bench_bounded_reads
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +24,7 @@
 #include "template/package.h"
 #include "tests/support/child_process.h"
 #include "tests/support/hostile_xls.h"
+#include "tests/support/test_support.h"
 #include "tests/template/package_test_util.h"
 
 namespace {
@@ -57,11 +55,6 @@ void Compare(const char* what, size_t bytes, const std::function<void()>& bounde
               boundedMs / wholeMs);
 }
 
-void MakeSparse(const std::string& path, std::string_view head, uint64_t size) {
-  std::ofstream(path, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
-  std::filesystem::resize_file(path, size);
-}
-
 void Refusal(const char* what, const std::function<std::string()> refuse) {
   std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
   const long before = tuvexa::test::OwnStatusKiB("VmRSS");
@@ -86,7 +79,8 @@ int main() {
   }
   const Bytes configBytes = tuvexa::test::TextBytes(config);
   std::vector<Bytes> parts = {
-      configBytes, tuvexa::EncodePicture(tuvexa::Picture(4096, 4096, 0xFF336699u), tuvexa::ImageFileType::kBmp),
+      configBytes,
+      tuvexa::EncodePicture(tuvexa::Picture(4096, 4096, 0xFF336699u), tuvexa::ImageFileType::kBmp),
       {}};
   const Bytes pixel = tuvexa::EncodePicture(tuvexa::Picture(40, 30), tuvexa::ImageFileType::kGif);
   for (int k = 1; k <= 1000; ++k) parts.push_back(pixel);
@@ -126,13 +120,14 @@ int main() {
   const std::string ini = folder + "/config.ini";
   tuvexa::WriteFileBytes(ini, configBytes, tuvexa::Sync::kRenameOnly);
   Compare(
-      "config.ini of 1,000 picture layers: parsed", configBytes.size(), [&] { tuvexa::IniDocument::Load(ini); },
+      "config.ini of 1,000 picture layers: parsed", configBytes.size(),
+      [&] { tuvexa::IniDocument::Load(ini); },
       [&] { tuvexa::IniDocument::Parse(tuvexa::TryReadFileText(ini).value()); });
 
   std::printf("\n%-44s %11s %12s\n", "refused", "time", "peak growth");
   constexpr std::string_view kOle("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
   const std::string zeros = folder + "/zeros", huge = folder + "/huge", endless = folder + "/endless";
-  MakeSparse(zeros, "", uint64_t{2} << 30);
+  tuvexa::test::WriteSparse(zeros, "", uint64_t{2} << 30);
   std::filesystem::create_symlink("/proc/self/pagemap", endless);
   const auto unpack = [&](const std::string& path) {
     const auto unpacked = tuvexa::UnpackTemplatePackage(path, folder + "/out");
@@ -143,17 +138,18 @@ int main() {
     return opened ? std::string("opened") : opened.error.message;
   };
   Refusal("package: 2 GiB of zeros", [&] { return unpack(zeros); });
-  MakeSparse(huge, tuvexa::kPackageSeparator, tuvexa::kMaxPackageFileBytes + 1);
+  tuvexa::test::WriteSparse(huge, std::string(tuvexa::kPackageSeparator), tuvexa::kMaxPackageFileBytes + 1);
   Refusal("package: separator, then a hole past the bound", [&] { return unpack(huge); });
   Refusal("package: /proc/self/pagemap", [&] { return unpack(endless); });
   Refusal("workbook: 2 GiB of zeros", [&] { return open(zeros); });
-  MakeSparse(huge, kOle, tuvexa::kMaxWorkbookFileBytes + 1);
+  tuvexa::test::WriteSparse(huge, std::string(kOle), tuvexa::kMaxWorkbookFileBytes + 1);
   Refusal("workbook: signature, then a hole past the bound", [&] { return open(huge); });
   Refusal("workbook: /proc/self/pagemap", [&] { return open(endless); });
-  MakeSparse(huge, "[配置]\r\n", uint64_t{1} << 30);
+  tuvexa::test::WriteSparse(huge, "[配置]\r\n", uint64_t{1} << 30);
   Refusal("config.ini: 1 GiB", [&] { return tuvexa::ReadIniValue(huge, "配置", "图片路径"); });
   // Read to the bound (64 MB) before it is refused; nothing is kept.
-  Refusal("config.ini: /proc/self/pagemap", [&] { return tuvexa::ReadIniValue(endless, "配置", "图片路径"); });
+  Refusal("config.ini: /proc/self/pagemap",
+          [&] { return tuvexa::ReadIniValue(endless, "配置", "图片路径"); });
 
   std::filesystem::remove_all(folder);
   return 0;

@@ -134,11 +134,12 @@ class PackageWriter {
   explicit PackageWriter(std::string_view passPhrase) : passPhrase_(passPhrase) { Append(SeparatorBytes()); }
 
   // Enciphers one part and appends it with its separator; the error message
-  // when its enciphered bytes hold the separator.
+  // when its enciphered bytes hold the separator, or when the package would
+  // be longer than kMaxPackageFileBytes.
   std::optional<std::string> Add(std::span<const uint8_t> plain, const std::string& label,
                                  std::string_view advice = "请换一张图片后再保存。") {
     if (bytes_.size() + plain.size() + kPackageSeparator.size() > kMaxPackageFileBytes) {
-      return "模板将" + FileTooLargeText(kMaxPackageFileBytes) + "，放进模板后将无法打开，模板没有保存。请换用较小的图片。";
+      return "模板将" + FileTooLargeText(kMaxPackageFileBytes) + "，模板没有保存。请换用较小的图片。";
     }
     const Bytes part = EncryptRc4(plain, passPhrase_);
     if (HoldsSeparator(part)) {
@@ -315,7 +316,9 @@ std::string NormaliseTemplateText(std::string gbk) {
 
 namespace {
 
-std::string TooLargePackage() { return "文件" + FileTooLargeText(kMaxPackageFileBytes) + "，不是可以打开的模板。"; }
+std::string TooLargePackage() {
+  return "文件" + FileTooLargeText(kMaxPackageFileBytes) + "，不是可以打开的模板。";
+}
 
 // Its "config.ini" could not be read as a working template.
 std::string TooLargeConfig() { return "模板中的 config.ini " + FileTooLargeText(kMaxIniFileBytes) + "。"; }
@@ -425,9 +428,8 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   };
   // The separator that starts every package is checked before the rest is read.
   FileReadResult file =
-      ReadFileWithin(packagePath, kMaxPackageFileBytes, kPackageSeparator.size(), [](std::span<const uint8_t> head) {
-        return AsText(head) == kPackageSeparator;
-      });
+      ReadFileWithin(packagePath, kMaxPackageFileBytes, kPackageSeparator.size(),
+                     [](std::span<const uint8_t> head) { return AsText(head) == kPackageSeparator; });
   switch (file.status) {
     case FileRead::kRead:
       break;

@@ -147,14 +147,16 @@ inline constexpr uint64_t kDecodedPicturesKept = uint64_t{256} << 20;
 enum class PackagePictures { kAll, kPagesOnly };
 
 // Splits and deciphers a package and checks it: it is no longer than
-// kMaxPackageFileBytes and starts with the separator;
-// it has no more than 4 + kMaxPictureLayers parts; its "config.ini" is no
-// longer than kMaxIniFileBytes and is INI text in GBK (after a byte-order mark, which is dropped); the front picture (and the back picture, when "后页图片" names one) is
-// there and decodes; it holds every part that "插入图片数量" counts; with kAll,
-// the non-empty picture parts of existing picture layers state sizes of no
-// more than kMaxPicturePixelsInPackage in all, and each decodes. A picture
-// past the size any picture may have is named with its size and the bound,
-// not as damaged. Running out of memory is an error like the others.
+// kMaxPackageFileBytes and starts with the separator; it has no more than
+// 4 + kMaxPictureLayers parts; its "config.ini" is no longer than
+// kMaxIniFileBytes and is INI text in GBK (after a byte-order mark, which is
+// dropped); the front picture (and the back picture, when "后页图片" names
+// one) is there and decodes; it holds every part that "插入图片数量" counts;
+// with kAll, the non-empty picture parts of existing picture layers state
+// sizes of no more than kMaxPicturePixelsInPackage in all, and each decodes.
+// A picture past the size any picture may have is named with its size and
+// the bound, not as damaged. Running out of memory is an error like the
+// others.
 PackageResult<TemplatePackageContents> ReadTemplatePackage(
     std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);

@@ -437,10 +437,9 @@ XlsOpenResult XlsWorkbook::Open(const std::string& path, const xls::FormulaBudge
   return Guarded([&] {
     // A file that does not start as a workbook does is refused from its
     // first bytes; nothing past the bound is read.
-    const FileReadResult file = ReadFileWithin(path, kMaxWorkbookFileBytes, xls::kWorkbookSignatureBytes,
-                                               [](std::span<const uint8_t> head) {
-                                                 return !xls::CheckWorkbookStart(head);
-                                               });
+    const FileReadResult file =
+        ReadFileWithin(path, kMaxWorkbookFileBytes, xls::kWorkbookSignatureBytes,
+                       [](std::span<const uint8_t> head) { return !xls::CheckWorkbookStart(head); });
     XlsOpenResult result;
     switch (file.status) {
       case FileRead::kRead:

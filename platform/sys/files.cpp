@@ -168,7 +168,9 @@ std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path
   return std::move(read.bytes);
 }
 
-std::string FileTooLargeText(uint64_t maxBytes) { return "超过 " + std::to_string(maxBytes >> 20) + " MB，太大"; }
+std::string FileTooLargeText(uint64_t maxBytes) {
+  return "超过 " + std::to_string(maxBytes >> 20) + " MB，太大";
+}
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   auto bytes = TryReadFileBytes(path);

@@ -196,14 +196,13 @@ TEST_F(AppStart, SettingsAreWrittenWithDefaultsOnlyWhenMissing) {
 // nor written over: every setting has its default.
 TEST_F(AppStart, ASettingsFilePastItsBoundIsIgnoredAndKept) {
   const std::string path = JoinPath(dir_.str(), kSettingsFileName);
-  const std::string head =
-      ToGbk("[设置]\r\n开发者教程地址=http://intranet/dev\r\n模板口令=abcd\r\n");
+  const std::string head = ToGbk("[设置]\r\n开发者教程地址=http://intranet/dev\r\n模板口令=abcd\r\n");
   for (const uint64_t size : {kMaxSettingsFileBytes, kMaxSettingsFileBytes + 1, uint64_t{1} << 30}) {
-    test::WriteAll(path, head);
-    std::filesystem::resize_file(path, size);  // a hole of zeros: no disk is taken
+    test::WriteSparse(path, head, size);
     const bool read = size <= kMaxSettingsFileBytes;
     InitGlobals();  // as the start does, before any window
-    EXPECT_EQ(Globals().DeveloperTutorialAddress, read ? "http://intranet/dev" : kDefaultDeveloperTutorialAddress)
+    EXPECT_EQ(Globals().DeveloperTutorialAddress,
+              read ? "http://intranet/dev" : kDefaultDeveloperTutorialAddress)
         << size;
     EXPECT_EQ(Globals().UserTutorialAddress, kDefaultUserTutorialAddress) << size;
     EXPECT_EQ(LoadTemplatePassPhrase(), read ? "abcd" : "wokd") << size;

@@ -8,10 +8,8 @@
 // the file, and holds little more memory than the same path takes for a
 // small sound file.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,24 +60,15 @@ const char* KindName(Kind kind) {
   return "";
 }
 
-// A file of size bytes: head, then a hole (no disk is taken).
-void MakeSparse(const std::string& path, std::string_view head, uint64_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-  ::close(fd);
-}
-
 // Makes the hostile file of kind at path; head and bound are the format's
 // first bytes and the most bytes it may have.
 void MakeHostile(Kind kind, const std::string& path, std::string_view head, uint64_t bound) {
   switch (kind) {
     case Kind::kZeros:
-      MakeSparse(path, "", uint64_t{2} << 30);
+      test::WriteSparse(path, "", uint64_t{2} << 30);
       break;
     case Kind::kRightStartHuge:
-      MakeSparse(path, head, bound + 1);
+      test::WriteSparse(path, std::string(head), bound + 1);
       break;
     case Kind::kEndlessLink:
       std::filesystem::create_symlink(kEndlessFile, path);
@@ -91,7 +80,7 @@ void MakeHostile(Kind kind, const std::string& path, std::string_view head, uint
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
       break;
     case Kind::kEmpty:
-      MakeSparse(path, "", 0);
+      test::WriteSparse(path, "", 0);
       break;
   }
 }
@@ -132,13 +121,17 @@ std::string RunBounded(const char* child, const std::vector<std::string>& baseli
   limits.killAboveKiB = 1L << 20;  // a read of the whole file would pass this
   const test::ChildResult r = test::RunChild(child, args, limits);
   EXPECT_TRUE(r.Lived()) << what << ": " << r.Describe();
-  if (baselineKiB > 0) EXPECT_LE(r.peakKiB, baselineKiB + kAllowedGrowthKiB) << what << ": " << r.Describe();
-  std::printf("%s %s: %.2f s, %ld KiB at most (a small sound file: %ld KiB)\n", child, what.c_str(), r.seconds,
-              r.peakKiB, baselineKiB);
+  if (baselineKiB > 0) {
+    EXPECT_LE(r.peakKiB, baselineKiB + kAllowedGrowthKiB) << what << ": " << r.Describe();
+  }
+  std::printf("%s %s: %.2f s, %ld KiB at most (a small sound file: %ld KiB)\n", child, what.c_str(),
+              r.seconds, r.peakKiB, baselineKiB);
   return r.output;
 }
 
-bool Holds(const std::string& output, const std::string& words) { return output.find(words) != std::string::npos; }
+bool Holds(const std::string& output, const std::string& words) {
+  return output.find(words) != std::string::npos;
+}
 
 // ---- Packages -----------------------------------------------------------------------------
 
@@ -160,7 +153,8 @@ TEST_P(HostilePackage, IsRefusedAtOnceWithABoxNamingIt) {
   const std::string sound = test::DataPath("template/golden.vqd");
 
   // "打开模板" in the designer: the box names the file; nothing is unpacked.
-  std::string out = RunBounded("designer", {baselineRun.str(), sound}, {run.str(), package}, KindName(c.kind));
+  std::string out =
+      RunBounded("designer", {baselineRun.str(), sound}, {run.str(), package}, KindName(c.kind));
   EXPECT_TRUE(Holds(out, "box 错误: ")) << out;
   EXPECT_TRUE(Holds(out, "「" + package + "」")) << out;
   EXPECT_TRUE(Holds(out, c.words)) << out;
@@ -259,13 +253,13 @@ TEST(BoundedReads, TheFirstBytesTellWhatATableIsInstead) {
     const char* words;
   };
   const Case cases[] = {
-      {std::string_view("PK\x03\x04\x14\x00\x06\x00", 8), "xlsx"},         // an Excel 2007 workbook
+      {std::string_view("PK\x03\x04\x14\x00\x06\x00", 8), "xlsx"},            // an Excel 2007 workbook
       {std::string_view("\x09\x04\x06\x00\x00\x00\x10\x00", 8), "Excel 95"},  // a bare BIFF4 stream
       {"text, not a workbook", "不是 Excel 97-2003 工作簿"},
   };
   for (const Case& c : cases) {
     // Huge behind the first bytes: nothing past them is read.
-    MakeSparse(dir.file("t.xls"), c.head, uint64_t{4} << 30);
+    test::WriteSparse(dir.file("t.xls"), std::string(c.head), uint64_t{4} << 30);
     const XlsOpenResult opened = XlsWorkbook::Open(dir.file("t.xls"));
     ASSERT_FALSE(opened);
     EXPECT_TRUE(Holds(opened.error.message, c.words)) << opened.error.message;

@@ -1,4 +1,5 @@
-#include <fcntl.h>
+#include "platform/sys/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys/files.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -86,25 +86,18 @@ TEST(Files, AFifoIsRefusedWithoutWaitingForAWriter) {
   EXPECT_FALSE(FileExists(fifo));
 }
 
-// A file of size bytes: head, then a hole that takes no disk.
-void MakeSparse(const std::string& path, std::string_view head, uint64_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-  ::close(fd);
+bool StartsWithAb(std::span<const uint8_t> head) {
+  return head.size() == 2 && head[0] == 'a' && head[1] == 'b';
 }
-
-bool StartsWithAb(std::span<const uint8_t> head) { return head.size() == 2 && head[0] == 'a' && head[1] == 'b'; }
 
 TEST(Files, ABoundedReadChecksTheFirstBytesThenReadsToTheBound) {
   test::TempDir dir;
   constexpr uint64_t kBound = 1 << 20;
-  MakeSparse(dir.file("at-bound"), "ab", kBound);
-  MakeSparse(dir.file("past-bound"), "ab", kBound + 1);
-  MakeSparse(dir.file("huge-wrong-start"), "xy", uint64_t{8} << 30);
-  MakeSparse(dir.file("short"), "a", 1);
-  MakeSparse(dir.file("empty"), "", 0);
+  test::WriteSparse(dir.file("at-bound"), "ab", kBound);
+  test::WriteSparse(dir.file("past-bound"), "ab", kBound + 1);
+  test::WriteSparse(dir.file("huge-wrong-start"), "xy", uint64_t{8} << 30);
+  test::WriteSparse(dir.file("short"), "a", 1);
+  test::WriteSparse(dir.file("empty"), "", 0);
   std::filesystem::create_symlink("/proc/self/pagemap", dir.file("endless"));
   std::filesystem::create_symlink("/dev/zero", dir.file("zeros"));
   ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
@@ -138,7 +131,8 @@ TEST(Files, ABoundedReadChecksTheFirstBytesThenReadsToTheBound) {
   };
   for (const Case& c : cases) {
     const std::string path = c.file[0] == '/' ? c.file : dir.file(c.file);
-    const FileReadResult read = c.checked ? ReadFileWithin(path, kBound, 2, StartsWithAb) : ReadFileWithin(path, kBound);
+    const FileReadResult read =
+        c.checked ? ReadFileWithin(path, kBound, 2, StartsWithAb) : ReadFileWithin(path, kBound);
     EXPECT_EQ(read.status, c.status) << c.file << (c.checked ? " checked" : "");
     EXPECT_EQ(read.bytes.size(), c.bytes) << c.file << (c.checked ? " checked" : "");
   }

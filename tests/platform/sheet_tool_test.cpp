@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "platform/sheet/xls_error.h"
-
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -53,10 +52,8 @@ TEST(SheetTool, ErrorOnStandardErrorAndNonZeroExit) {
 TEST(SheetTool, AFileThatIsNoWorkbookOrTooLargeIsRefused) {
   test::TempDir dir;
   const std::string zeros = dir.file("zeros.xls"), huge = dir.file("huge.xls");
-  test::WriteAll(zeros, std::string());
-  std::filesystem::resize_file(zeros, uint64_t{2} << 30);  // a hole: no disk is taken
-  test::WriteAll(huge, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-  std::filesystem::resize_file(huge, kMaxWorkbookFileBytes + 1);
+  test::WriteSparse(zeros, "", uint64_t{2} << 30);
+  test::WriteSparse(huge, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), kMaxWorkbookFileBytes + 1);
   const struct {
     std::string file;
     const char* words;
