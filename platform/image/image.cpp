@@ -156,9 +156,7 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge) {
   return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
-std::string PictureFileTooLargeText() {
-  return "超过 " + std::to_string(kMaxPictureFileBytes >> 20) + " MB，太大";
-}
+std::string PictureFileTooLargeText() { return FileTooLargeText(kMaxPictureFileBytes); }
 
 PictureSize GetImageFileSize(const std::string& path) {
   const FileSource source(path);
