@@ -13,6 +13,9 @@ constexpr const char* kSection = "设置";
 constexpr const char* kDeveloperKey = "开发者教程地址";
 constexpr const char* kUserKey = "使用者教程地址";
 
+// The settings, or none when the file cannot be read or is too large.
+IniDocument LoadSettings(const std::string& path) { return IniDocument::Load(path, kMaxSettingsFileBytes); }
+
 }  // namespace
 
 TutorialAddresses LoadTutorialAddresses() {
@@ -24,14 +27,16 @@ TutorialAddresses LoadTutorialAddresses() {
     WriteIniValue(path, kSection, kUserKey, a.user);
     return a;
   }
-  if (std::string v = ReadIniValue(path, kSection, kDeveloperKey); !v.empty()) a.developer = v;
-  if (std::string v = ReadIniValue(path, kSection, kUserKey); !v.empty()) a.user = v;
+  const IniDocument settings = LoadSettings(path);
+  if (const std::string& v = settings.Value(kSection, kDeveloperKey); !v.empty()) a.developer = v;
+  if (const std::string& v = settings.Value(kSection, kUserKey); !v.empty()) a.user = v;
   return a;
 }
 
 std::string LoadTemplatePassPhrase() {
   const std::string path = JoinPath(GetRunDirectory(), kSettingsFileName);
-  std::string phrase = ReadIniValue(path, kSection, kTemplatePassPhraseKey);
+  const IniDocument settings = LoadSettings(path);
+  const std::string& phrase = settings.Value(kSection, kTemplatePassPhraseKey);
   if (phrase.empty()) return std::string(kDefaultTemplatePassPhrase);
   return ToGbk(phrase);
 }

@@ -133,9 +133,13 @@ class PackageWriter {
   explicit PackageWriter(std::string_view passPhrase) : passPhrase_(passPhrase) { Append(SeparatorBytes()); }
 
   // Enciphers one part and appends it with its separator; the error message
-  // when its enciphered bytes hold the separator.
+  // when its enciphered bytes hold the separator, or when the package would
+  // be longer than kMaxPackageFileBytes.
   std::optional<std::string> Add(std::span<const uint8_t> plain, const std::string& label,
                                  std::string_view advice = "请换一张图片后再保存。") {
+    if (bytes_.size() + plain.size() + kPackageSeparator.size() > kMaxPackageFileBytes) {
+      return "模板将" + FileTooLargeText(kMaxPackageFileBytes) + "，模板没有保存。请换用较小的图片。";
+    }
     const Bytes part = EncryptRc4(plain, passPhrase_);
     if (HoldsSeparator(part)) {
       return label + "打包后恰好含有模板的分隔符，放进模板后将无法打开，模板没有保存。" + std::string(advice);
@@ -213,7 +217,12 @@ PackageResult<Bytes> BuildTemplatePackage(const std::string& workingTemplate,
                                           std::span<const uint8_t> blankFrontPicture,
                                           std::string_view passPhrase) {
   using Result = PackageResult<Bytes>;
-  const std::optional<Bytes> config = TryReadFileBytes(workingTemplate);
+  bool tooLarge = false;
+  const std::optional<Bytes> config = TryReadFileBytesUpTo(workingTemplate, kMaxIniFileBytes, &tooLarge);
+  if (tooLarge) {
+    return Result::Failure("工作模板「" + workingTemplate + "」" + FileTooLargeText(kMaxIniFileBytes) +
+                           "，模板没有保存。");
+  }
   if (!config) return Result::Failure("无法读取工作模板「" + workingTemplate + "」，模板没有保存。");
   if (!IsIniText(AsText(*config))) {
     return Result::Failure("工作模板「" + workingTemplate + "」是空的或不是模板文本，模板没有保存。");
@@ -306,17 +315,27 @@ std::string NormaliseTemplateText(std::string gbk) {
 
 namespace {
 
+std::string TooLargePackage() {
+  return "文件" + FileTooLargeText(kMaxPackageFileBytes) + "，不是可以打开的模板。";
+}
+
+// Its "config.ini" could not be read as a working template.
+std::string TooLargeConfig() { return "模板中的 config.ini " + FileTooLargeText(kMaxIniFileBytes) + "。"; }
+
 PackageResult<TemplatePackageContents> ReadPackage(std::span<const uint8_t> bytes, PackagePictures which,
                                                    std::string_view passPhrase) {
   using Result = PackageResult<TemplatePackageContents>;
   if (bytes.empty()) return Result::Failure("文件是空的，不是模板。");
   if (!AsText(bytes).starts_with(kPackageSeparator)) return Result::Failure("文件不是模板。");
+  if (bytes.size() > kMaxPackageFileBytes) return Result::Failure(TooLargePackage());
   // The empty part before the first separator, the working template, the
   // two pages and the picture layers.
   const auto split = SplitBytesInPlace(bytes, kPackageSeparator, 4 + static_cast<size_t>(kMaxPictureLayers));
   if (!split) return Result::Failure("模板中的图片多于 " + ToText(kMaxPictureLayers) + " 张，无法打开。");
   const std::vector<std::span<const uint8_t>>& parts = *split;
   if (parts.size() < 3) return Result::Failure("文件不是完整的模板：缺少前页图片。");
+
+  if (parts[1].size() > kMaxIniFileBytes) return Result::Failure(TooLargeConfig());
 
   TemplatePackageContents contents;
   std::string config(AsText(DecryptRc4(parts[1], passPhrase)));
@@ -403,10 +422,26 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
                                        PackagePictures which, std::string_view passPhrase,
                                        const WhileUnpacking& whileWriting) {
   using Result = PackageResult<UnpackedTemplate>;
-  const std::optional<Bytes> bytes = TryReadFileBytes(packagePath);
-  if (!bytes) return Result::Failure("无法读取模板「" + packagePath + "」。");
-  PackageResult<TemplatePackageContents> read = ReadPackage(*bytes, which, passPhrase);
-  if (!read) return Result::Failure("无法打开模板「" + packagePath + "」：" + read.error());
+  const auto cannotOpen = [&packagePath](const std::string& why) {
+    return Result::Failure("无法打开模板「" + packagePath + "」：" + why);
+  };
+  // The separator that starts every package is checked before the rest is read.
+  FileReadResult file =
+      ReadFileWithin(packagePath, kMaxPackageFileBytes, kPackageSeparator.size(),
+                     [](std::span<const uint8_t> head) { return AsText(head) == kPackageSeparator; });
+  switch (file.status) {
+    case FileRead::kRead:
+      break;
+    case FileRead::kCannotRead:
+      return Result::Failure("无法读取模板「" + packagePath + "」。");
+    case FileRead::kWrongStart:
+      return cannotOpen(ReadPackage(file.bytes, which, passPhrase).error());
+    case FileRead::kTooLarge:
+      return cannotOpen(TooLargePackage());
+  }
+  PackageResult<TemplatePackageContents> read = ReadPackage(file.bytes, which, passPhrase);
+  file.bytes = Bytes();
+  if (!read) return cannotOpen(read.error());
   TemplatePackageContents& contents = read.value();
   const IniDocument& document = contents.document;
   if (!MakeDirectory(folder)) return Result::Failure("无法创建文件夹「" + folder + "」。");
@@ -506,6 +541,8 @@ PackageResult<UnpackedTemplate> Unpack(const std::string& packagePath, const std
   if (which == PackagePictures::kAll && whileWriting && !allDecoded) beforeConfig();
 
   files.config = JoinPath(folder, kWorkingTemplateFileName);
+  // As written, the designer and the batch must still be able to read it.
+  if (config.Bytes().size() > kMaxIniFileBytes) return cannotOpen(TooLargeConfig());
   if (!config.Save(files.config)) return Result::Failure("无法写入文件「" + files.config + "」。");
   return files;
 }

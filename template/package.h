@@ -49,6 +49,12 @@ inline constexpr std::string_view kPackageExtension = "vqd";
 // Picture parts a package may hold: far more layers than a page can carry,
 // and it keeps a damaged count from making a package of gigabytes.
 inline constexpr int kMaxPictureLayers = 16384;
+// The most bytes a package file may have: far more than a real template
+// weighs (pictures are compressed: four photos of the largest size take a
+// few hundred MB as JPEG), and little enough that reading one stays within
+// a machine's memory. A longer file is refused once that much is read
+// (a file under /proc may never end); the writer refuses to make one.
+inline constexpr uint64_t kMaxPackageFileBytes = uint64_t{2} << 30;
 // The pixels the pictures of a package's picture layers may have in all, as
 // their headers state them: as many as four pictures of the largest size.
 // The reader checks it before it decodes any of them, so a package of many
@@ -87,7 +93,9 @@ class PackageResult {
 // template names a front picture. Fails, naming what failed, when the working
 // template or a picture it names cannot be read or is no picture, or when an
 // enciphered part holds the separator, or when the pictures of the picture
-// layers have more than kMaxPicturePixelsInPackage pixels in all.
+// layers have more than kMaxPicturePixelsInPackage pixels in all, or when the
+// package would be longer than kMaxPackageFileBytes. The working template is
+// read to kMaxIniFileBytes at most.
 PackageResult<std::vector<uint8_t>> BuildTemplatePackage(
     const std::string& workingTemplate, std::span<const uint8_t> blankFrontPicture,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);
@@ -138,14 +146,17 @@ inline constexpr uint64_t kDecodedPicturesKept = uint64_t{256} << 20;
 // only the page pictures.
 enum class PackagePictures { kAll, kPagesOnly };
 
-// Splits and deciphers a package and checks it: it starts with the separator;
-// it has no more than 4 + kMaxPictureLayers parts; its "config.ini" is INI
-// text in GBK (after a byte-order mark, which is dropped); the front picture (and the back picture, when "后页图片" names one) is
-// there and decodes; it holds every part that "插入图片数量" counts; with kAll,
-// the non-empty picture parts of existing picture layers state sizes of no
-// more than kMaxPicturePixelsInPackage in all, and each decodes. A picture
-// past the size any picture may have is named with its size and the bound,
-// not as damaged. Running out of memory is an error like the others.
+// Splits and deciphers a package and checks it: it is no longer than
+// kMaxPackageFileBytes and starts with the separator; it has no more than
+// 4 + kMaxPictureLayers parts; its "config.ini" is no longer than
+// kMaxIniFileBytes and is INI text in GBK (after a byte-order mark, which is
+// dropped); the front picture (and the back picture, when "后页图片" names
+// one) is there and decodes; it holds every part that "插入图片数量" counts;
+// with kAll, the non-empty picture parts of existing picture layers state
+// sizes of no more than kMaxPicturePixelsInPackage in all, and each decodes.
+// A picture past the size any picture may have is named with its size and
+// the bound, not as damaged. Running out of memory is an error like the
+// others.
 PackageResult<TemplatePackageContents> ReadTemplatePackage(
     std::span<const uint8_t> bytes, PackagePictures which = PackagePictures::kAll,
     std::string_view passPhrase = kDefaultTemplatePassPhrase);
@@ -169,9 +180,11 @@ struct UnpackedTemplate {
 using WhileUnpacking = std::function<void(const IniDocument& config, KnownPictures& pictures)>;
 
 // Reads the package file at packagePath, checks it (ReadTemplatePackage) and
-// only then writes its files into folder: "前页." / "后页." / "插入图片" + k +
-// "." + the extension of the stored path (PictureExtension), and last, in one
-// write, "config.ini" (as TemplatePackageContents holds it) with each
+// only then writes its files into folder. A file that does not start as a
+// package does is refused from its first bytes, without reading the rest;
+// one past kMaxPackageFileBytes once that much is read. The files: "前页." /
+// "后页." / "插入图片" + k + "." + the extension of the stored path
+// (PictureExtension), and last, in one write, "config.ini" (as TemplatePackageContents holds it) with each
 // unpacked picture's "图片路径" pointing at its file. With kAll, a picture
 // layer whose part is empty or missing gets an empty "图片路径", so that no
 // layer names a file outside folder; with kPagesOnly the picture layers keep

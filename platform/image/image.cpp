@@ -166,9 +166,7 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path, bool* tooLarge) {
   return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
-std::string PictureFileTooLargeText() {
-  return "超过 " + std::to_string(kMaxPictureFileBytes >> 20) + " MB，太大";
-}
+std::string PictureFileTooLargeText() { return FileTooLargeText(kMaxPictureFileBytes); }
 
 std::string PictureSizeTooLargeText(PictureSize stated) {
   return "有 " + std::to_string(stated.width) + " × " + std::to_string(stated.height) + " 像素，超过了图片每边 " +

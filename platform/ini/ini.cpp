@@ -41,6 +41,14 @@ void ForEachLine(std::string_view text, Visit visit) {
 
 std::string CutValue(std::string_view value) { return std::string(CutToGbkWidth(value, kIniValueLimit)); }
 
+// The bytes of an INI file of no more than maxBytes.
+std::optional<std::string> ReadIniBytes(const std::string& path, uint64_t maxBytes) {
+  bool tooLarge = false;
+  std::optional<std::vector<uint8_t>> bytes = TryReadFileBytesUpTo(path, maxBytes, &tooLarge);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
 bool PathExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -81,7 +89,7 @@ std::string IniNameKey(std::string_view name) {
 }
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {
-  const auto bytes = TryReadFileText(path);
+  const auto bytes = ReadIniBytes(path, kMaxIniFileBytes);
   if (!bytes) return {};
   const std::string text = FromGbk(*bytes);
   std::string result;
@@ -108,8 +116,8 @@ bool WriteIniValue(const std::string& path, std::string_view section, std::strin
   return text->Save(path);
 }
 
-std::optional<std::string> ReadGbkTextFile(const std::string& path) {
-  auto bytes = TryReadFileText(path);
+std::optional<std::string> ReadGbkTextFile(const std::string& path, uint64_t maxBytes) {
+  auto bytes = ReadIniBytes(path, maxBytes);
   if (!bytes) return std::nullopt;
   return FromGbk(*bytes);
 }
@@ -130,8 +138,8 @@ bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) 
   return IniNamesMatch(a, b);
 }
 
-IniDocument IniDocument::Load(const std::string& path) {
-  const auto bytes = TryReadFileText(path);
+IniDocument IniDocument::Load(const std::string& path, uint64_t maxBytes) {
+  const auto bytes = ReadIniBytes(path, maxBytes);
   return bytes ? Parse(*bytes) : IniDocument();
 }
 
@@ -204,7 +212,7 @@ IniText::IniText(std::string gbkBytes) : bytes_(std::move(gbkBytes)) {
 }
 
 std::optional<IniText> IniText::Load(const std::string& path) {
-  auto bytes = TryReadFileText(path);
+  auto bytes = ReadIniBytes(path, kMaxIniFileBytes);
   if (!bytes) {
     if (PathExists(path)) return std::nullopt;
     return IniText();

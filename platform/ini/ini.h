@@ -18,6 +18,7 @@
 //   within it the first key of a name.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +32,15 @@ namespace tuvexa {
 // terminating zero).
 inline constexpr size_t kIniValueLimit = 10239;
 
-// The value of key in section; "" for a missing file, section or key.
+// The most bytes an INI file may have. A working template of the most
+// picture layers a package holds (16,384) takes a few MB, the settings and
+// layout files a few hundred bytes; a file past the bound is read as one that
+// cannot be read (its values are "", and a write leaves it as it is), after
+// reading no more than the bound (a file under /proc may never end).
+inline constexpr uint64_t kMaxIniFileBytes = uint64_t{64} << 20;
+
+// The value of key in section; "" for a missing file, section or key, and
+// for a file that cannot be read or is past kMaxIniFileBytes.
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key);
 
 // Writes key=value into section, creating the file, the section and the key as
@@ -42,12 +51,14 @@ std::string ReadIniValue(const std::string& path, std::string_view section, std:
 // lines end in CR LF. The value is written as given (a read drops blanks around
 // it and enclosing quotes). The file is replaced atomically.
 // False, with the file unchanged, when a name or the value holds CR or LF, when
-// an existing file cannot be read, or when the file cannot be written.
+// an existing file cannot be read (or is past kMaxIniFileBytes), or when the
+// file cannot be written.
 bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
                    std::string_view value);
 
-// A whole GBK text file as UTF-8; nullopt when it cannot be read.
-std::optional<std::string> ReadGbkTextFile(const std::string& path);
+// A whole GBK text file of no more than maxBytes as UTF-8; nullopt when it
+// cannot be read or is larger.
+std::optional<std::string> ReadGbkTextFile(const std::string& path, uint64_t maxBytes = kMaxIniFileBytes);
 
 // One line as the INI functions read it. The views point into the line.
 struct IniLineInfo {
@@ -73,8 +84,9 @@ std::string IniNameKey(std::string_view name);
 class IniDocument {
  public:
   IniDocument() = default;
-  // A missing or unreadable file gives an empty document.
-  static IniDocument Load(const std::string& path);
+  // A missing or unreadable file, or one past maxBytes, gives an empty
+  // document.
+  static IniDocument Load(const std::string& path, uint64_t maxBytes = kMaxIniFileBytes);
   // From the bytes of a file (GBK).
   static IniDocument Parse(std::string_view gbkBytes);
 
@@ -133,7 +145,7 @@ class IniText {
   // From the bytes of a file (GBK).
   explicit IniText(std::string gbkBytes);
   // A missing file gives an empty text; nullopt when something exists at path
-  // that cannot be read as a file.
+  // that cannot be read as a file, or a file past kMaxIniFileBytes.
   static std::optional<IniText> Load(const std::string& path);
 
   size_t LineCount() const { return starts_.size(); }

@@ -285,11 +285,21 @@ void EnsureGsfStarted() {
   std::call_once(once, [] { gsf_init(); });
 }
 
+XlsError CheckWorkbookStart(std::span<const uint8_t> head) {
+  if (StartsWith(head, kOleSignature)) return {};
+  if (StartsWith(head, "PK\x03\x04")) return MakeXlsError(XlsErrorKind::kXlsxWorkbook);
+  // A BOF record of BIFF2, BIFF3 or BIFF4 opening a bare stream (the
+  // workbooks of Excel 4.0 and older are no compound files).
+  if (head.size() >= 2 && head[0] == 0x09 && (head[1] == 0x00 || head[1] == 0x02 || head[1] == 0x04)) {
+    return MakeXlsError(XlsErrorKind::kOldFormat);
+  }
+  return MakeXlsError(XlsErrorKind::kNotWorkbook);
+}
+
 WorkbookStream ReadWorkbookStream(std::span<const uint8_t> file) {
   WorkbookStream result;
-  if (!StartsWith(file, kOleSignature)) {
-    result.error = MakeXlsError(StartsWith(file, "PK\x03\x04") ? XlsErrorKind::kXlsxWorkbook
-                                                               : XlsErrorKind::kNotWorkbook);
+  if (XlsError wrong = CheckWorkbookStart(file.first(std::min(file.size(), kWorkbookSignatureBytes)))) {
+    result.error = std::move(wrong);
     return result;
   }
   CompoundFileCheck check(file);

@@ -19,6 +19,13 @@ struct WorkbookStream {
   XlsError error;  // kind kNone when bytes hold the stream
 };
 
+// The first bytes a workbook file is told by: the compound file's signature.
+inline constexpr size_t kWorkbookSignatureBytes = 8;
+// What the first bytes of a file say about it as a workbook: no error for
+// the start of a compound file, else why it is none (an Excel 2007 workbook,
+// a bare BIFF stream of Excel 4.0 or older, or no workbook at all).
+XlsError CheckWorkbookStart(std::span<const uint8_t> head);
+
 // The BIFF8 "Workbook" stream of a compound file held in memory.
 WorkbookStream ReadWorkbookStream(std::span<const uint8_t> file);
 

@@ -1,5 +1,7 @@
 #include "platform/sheet/xls_error.h"
 
+#include "platform/sys/files.h"
+
 namespace tuvexa {
 
 XlsError MakeXlsError(XlsErrorKind kind, const std::string& detail) {
@@ -28,6 +30,9 @@ XlsError MakeXlsError(XlsErrorKind kind, const std::string& detail) {
       break;
     case XlsErrorKind::kCorrupt:
       error.message = "工作簿已损坏或不完整";
+      break;
+    case XlsErrorKind::kTooLarge:
+      error.message = "文件" + FileTooLargeText(kMaxWorkbookFileBytes);
       break;
     case XlsErrorKind::kOutOfMemory:
       error.message = "内存不足，无法读取工作簿";

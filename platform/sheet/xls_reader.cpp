@@ -435,19 +435,36 @@ XlsOpenResult Guarded(Read read) {
 
 XlsOpenResult XlsWorkbook::Open(const std::string& path, const xls::FormulaBudget& budget) {
   return Guarded([&] {
-    const auto bytes = TryReadFileBytes(path);
-    if (!bytes) {
-      XlsOpenResult result;
-      result.error = MakeXlsError(XlsErrorKind::kCannotRead);
-      return result;
+    // A file that does not start as a workbook does is refused from its
+    // first bytes; nothing past the bound is read.
+    const FileReadResult file =
+        ReadFileWithin(path, kMaxWorkbookFileBytes, xls::kWorkbookSignatureBytes,
+                       [](std::span<const uint8_t> head) { return !xls::CheckWorkbookStart(head); });
+    XlsOpenResult result;
+    switch (file.status) {
+      case FileRead::kRead:
+        return OpenBytes(file.bytes, budget);
+      case FileRead::kCannotRead:
+        result.error = MakeXlsError(XlsErrorKind::kCannotRead);
+        break;
+      case FileRead::kWrongStart:
+        result.error = xls::CheckWorkbookStart(file.bytes);
+        break;
+      case FileRead::kTooLarge:
+        result.error = MakeXlsError(XlsErrorKind::kTooLarge);
+        break;
     }
-    return OpenBytes(*bytes, budget);
+    return result;
   });
 }
 
 XlsOpenResult XlsWorkbook::OpenBytes(std::span<const uint8_t> file, const xls::FormulaBudget& budget) {
   return Guarded([&] {
     XlsOpenResult result;
+    if (file.size() > kMaxWorkbookFileBytes) {
+      result.error = MakeXlsError(XlsErrorKind::kTooLarge);
+      return result;
+    }
     xls::WorkbookStream stream = xls::ReadWorkbookStream(file);
     if (stream.error) {
       result.error = std::move(stream.error);

@@ -32,9 +32,11 @@ class XlsWorkbook {
  public:
   // Reads the first worksheet (in the workbook's sheet order) of a file.
   // Formulas are worked out within `budget` (see xls_formula.h). Running out
-  // of memory is an error like any other.
+  // of memory is an error like any other. A file that does not start as a
+  // compound file is refused from its first bytes, without reading the rest;
+  // one past kMaxWorkbookFileBytes once that much is read (kTooLarge).
   static XlsOpenResult Open(const std::string& path, const xls::FormulaBudget& budget = {});
-  // The same for a file's bytes held in memory.
+  // The same for a file's bytes held in memory (no more than kMaxWorkbookFileBytes).
   static XlsOpenResult OpenBytes(std::span<const uint8_t> file, const xls::FormulaBudget& budget = {});
 
   // Rows and columns count from 0: sheet cell a1 is (0, 0), b3 is (2, 1).

@@ -77,54 +77,97 @@ std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path, uint64_t maxBytes,
-                                                         bool* tooLarge) {
-  *tooLarge = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+// read() until n bytes or the end; -1 on an error.
+ssize_t ReadFully(int fd, uint8_t* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, out + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
+FileReadResult ReadFileWithin(const std::string& path, uint64_t maxBytes, size_t headBytes,
+                              const FileStartCheck& startsRight) {
+  FileReadResult result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return result;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const auto stated = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
-  if (stated > maxBytes) {
-    *tooLarge = true;
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(stated));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (got < bytes.size()) {  // shorter than stat said: cut while it was read
-    bytes.resize(got);
-    return bytes;
-  }
-  // Anything past the size stat gives comes from a file that is being
-  // written, or from one whose size stat does not know (under /proc, many
-  // say 0 and never end). It is read to the bound, not kept, and the file is
-  // refused: too large past the bound.
-  uint64_t total = got;
-  uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    total += static_cast<uint64_t>(n);
-    if (total > maxBytes) {
-      *tooLarge = true;
-      return std::nullopt;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return result;
+
+  // The first bytes, checked before anything else is read. They are read as
+  // a block of a few KiB: some files under /proc read only in steps of 8
+  // bytes.
+  std::vector<uint8_t> head;
+  if (startsRight) {
+    head.resize(std::max<size_t>(headBytes, 4096));
+    const ssize_t n = ReadFully(fd, head.data(), head.size());
+    if (n < 0) return result;
+    head.resize(static_cast<size_t>(n));
+    const std::span<const uint8_t> first(head.data(), std::min(head.size(), headBytes));
+    if (!startsRight(first)) {
+      result.status = FileRead::kWrongStart;
+      result.bytes.assign(first.begin(), first.end());
+      return result;
     }
   }
-  if (total > got) return std::nullopt;
-  return bytes;
+
+  const auto stated = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+  if (stated > maxBytes || head.size() > maxBytes) {
+    result.status = FileRead::kTooLarge;
+    return result;
+  }
+  // The bytes stat tells of are kept. Anything past them comes from a file
+  // that is being written, or from one whose size stat does not know (under
+  // /proc, many say 0 and never end): it is read to the bound, not kept, and
+  // the file is refused, as too large past the bound.
+  const size_t keep = static_cast<size_t>(std::max<uint64_t>(stated, head.size()));
+  std::vector<uint8_t> bytes;
+  bytes.reserve(keep);
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  uint64_t total = bytes.size();
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t r = ::read(fd, buffer, sizeof buffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return result;
+    if (r == 0) break;
+    const size_t kept = std::min(static_cast<size_t>(r), keep - bytes.size());
+    bytes.insert(bytes.end(), buffer, buffer + kept);
+    total += static_cast<uint64_t>(r);
+    if (total > maxBytes) {
+      result.status = FileRead::kTooLarge;
+      return result;
+    }
+  }
+  if (total > bytes.size()) return result;
+  // A file shorter than stat said was cut while it was read: what it held.
+  result.status = FileRead::kRead;
+  result.bytes = std::move(bytes);
+  return result;
+}
+
+std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path, uint64_t maxBytes,
+                                                         bool* tooLarge) {
+  FileReadResult read = ReadFileWithin(path, maxBytes);
+  *tooLarge = read.status == FileRead::kTooLarge;
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+std::string FileTooLargeText(uint64_t maxBytes) {
+  return "超过 " + std::to_string(maxBytes >> 20) + " MB，太大";
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
@@ -161,10 +204,16 @@ std::string TemporaryPatternBeside(const std::string& path) {
 // The process's umask, read without changing it (the umask call both reads
 // and sets it, which other threads creating files at that moment would see).
 mode_t CurrentUmask() {
-  if (const std::optional<std::string> status = TryReadFileText("/proc/self/status")) {
-    const size_t at = status->find("\nUmask:");
+  // The first lines of /proc/self/status (its size is 0 by stat): "Umask"
+  // stands among them.
+  if (const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    std::string status(16384, '\0');
+    const ssize_t n = ReadFully(fd, reinterpret_cast<uint8_t*>(status.data()), status.size());
+    ::close(fd);
+    status.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    const size_t at = status.find("\nUmask:");
     if (at != std::string::npos) {
-      const char* p = status->c_str() + at + 7;
+      const char* p = status.c_str() + at + 7;
       char* end = nullptr;
       const unsigned long mask = std::strtoul(p, &end, 8);
       if (end != p) return static_cast<mode_t>(mask & 0777);

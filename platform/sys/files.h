@@ -12,17 +12,54 @@
 namespace tuvexa {
 
 // The whole file; empty when it cannot be read or is not a regular file.
+// Without a bound: for the tests and tools. The program reads the files a
+// user hands it through ReadFileWithin (or TryReadFileBytesUpTo), each kind
+// under its own bound.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // The same, telling an unreadable file (nullopt) from an empty one.
 std::optional<std::vector<uint8_t>> TryReadFileBytes(const std::string& path);
 std::optional<std::string> TryReadFileText(const std::string& path);
-// The same, reading no more than maxBytes: a file longer than that (or one
-// that never ends, like many under /proc, whose size is 0 by stat) is read
-// to maxBytes + 1 bytes at most and gives nullopt with *tooLarge set. Only
-// the size stat gives is kept: a file that goes on past it (one being
-// written, or one whose size stat does not know) gives nullopt.
+
+// How a bounded read of a file ended.
+enum class FileRead {
+  kRead,        // the bytes are the whole file
+  kCannotRead,  // missing, no permission, a folder, a FIFO, a device, a read error
+  kWrongStart,  // its first bytes are not what the caller takes
+  kTooLarge,    // longer than the bound
+};
+
+struct FileReadResult {
+  FileRead status = FileRead::kCannotRead;
+  // kRead: the whole file. kWrongStart: its first bytes, as many as were
+  // asked for (fewer for a shorter file), for telling what it is instead.
+  std::vector<uint8_t> bytes;
+
+  bool ok() const { return status == FileRead::kRead; }
+};
+
+// Checks the first bytes of a file: true when the file is of the kind read.
+using FileStartCheck = std::function<bool(std::span<const uint8_t> head)>;
+
+// Reads a regular file of no more than maxBytes. When startsRight is given,
+// the first headBytes of the file (all of a shorter file) are read first and
+// handed to it; a file it refuses is not read further. A file whose size by
+// stat is past maxBytes is refused at once; one that goes on past the size
+// stat gives (one being written, or one that never ends, like many under
+// /proc, whose size is 0 by stat) is read to maxBytes + 1 bytes at most,
+// without keeping what lies past the stated size, and refused: kTooLarge
+// past the bound, kCannotRead below it. Opening never waits: a FIFO or a
+// device is refused at once.
+FileReadResult ReadFileWithin(const std::string& path, uint64_t maxBytes, size_t headBytes = 0,
+                              const FileStartCheck& startsRight = {});
+
+// ReadFileWithin without a check of the first bytes: nullopt when the file
+// cannot be read, with *tooLarge set when it is past maxBytes.
 std::optional<std::vector<uint8_t>> TryReadFileBytesUpTo(const std::string& path, uint64_t maxBytes,
                                                          bool* tooLarge);
+
+// The words that tell a user a file is past a bound of maxBytes, to follow
+// the file's name: "超过 1088 MB，太大" (MB of 2^20 bytes).
+std::string FileTooLargeText(uint64_t maxBytes);
 
 // Whether a write waits until the bytes are on the disk before the rename.
 // Documents (templates, packages, settings) do; a batch's output pictures,

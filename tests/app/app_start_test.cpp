@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/click_sound.h"
@@ -17,6 +19,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/sound.h"
 #include "platform/sys/url.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "tests/support/test_support.h"
@@ -187,6 +190,29 @@ TEST_F(AppStart, SettingsAreWrittenWithDefaultsOnlyWhenMissing) {
   EXPECT_EQ(a.developer, "http://intranet/dev");
   EXPECT_EQ(a.user, kDefaultUserTutorialAddress);
   EXPECT_EQ(ReadIniValue(path, "设置", "使用者教程地址"), "");  // not rewritten
+}
+
+// A "settings.ini" past its bound is neither read (the start stays quick)
+// nor written over: every setting has its default.
+TEST_F(AppStart, ASettingsFilePastItsBoundIsIgnoredAndKept) {
+  const std::string path = JoinPath(dir_.str(), kSettingsFileName);
+  const std::string head = ToGbk("[设置]\r\n开发者教程地址=http://intranet/dev\r\n模板口令=abcd\r\n");
+  for (const uint64_t size : {kMaxSettingsFileBytes, kMaxSettingsFileBytes + 1, uint64_t{1} << 30}) {
+    test::WriteSparse(path, head, size);
+    const bool read = size <= kMaxSettingsFileBytes;
+    InitGlobals();  // as the start does, before any window
+    EXPECT_EQ(Globals().DeveloperTutorialAddress,
+              read ? "http://intranet/dev" : kDefaultDeveloperTutorialAddress)
+        << size;
+    EXPECT_EQ(Globals().UserTutorialAddress, kDefaultUserTutorialAddress) << size;
+    EXPECT_EQ(LoadTemplatePassPhrase(), read ? "abcd" : "wokd") << size;
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::ifstream in(path, std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, head);
+    FreeGlobals();
+  }
 }
 
 TEST_F(AppStart, ProgramStateStartsEmpty) {

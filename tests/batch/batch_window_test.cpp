@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "batch/batch_session.h"
 #include "platform/ini/ini.h"
 #include "platform/sys/files.h"
+#include "platform/text/text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/toolkit.h"
 #include "tests/batch/batch_test_util.h"
@@ -220,6 +222,26 @@ TEST_F(ImportRefusal, WhenTheSameNamedFileIsNoTemplatePackage) {
     test::WriteAll(second_ + "/客户.vqd", bytes);
     ImportRefused(second_ + "/客户.xls", "");
   }
+}
+
+// A "type.ini" past the bound of INI files cannot be read, so page layout
+// cannot be switched off for the new template: the import is refused, and
+// the file stays as it was.
+TEST_F(ImportRefusal, WhenTheLayoutFileIsPastItsBound) {
+  MakeDirectory(second_);
+  test::TemplateMaker t(work_.file("design2"));
+  t.Front(50, 50, test::kWhite).Text("电话", 1, 1);
+  t.Pack(second_ + "/客户.vqd");
+  test::WriteTable(second_ + "/客户.xls", {{"电话"}, {"123"}});
+  const std::string type = run_.file("type.ini");
+  const std::string head = ToGbk("[配置]\r\n设置排版=1\r\n");
+  test::WriteSparse(type, head, kMaxIniFileBytes + 1);  // a hole of zeros: no disk is taken
+  ImportRefused(second_ + "/客户.xls", "无法写入文件「" + type + "」");
+  EXPECT_EQ(std::filesystem::file_size(type), kMaxIniFileBytes + 1);
+  std::ifstream in(type, std::ios::binary);
+  std::string start(head.size(), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, head);
 }
 
 TEST_F(ImportRefusal, WhileARunIsUnderWay) {

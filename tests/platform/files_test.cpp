@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,67 @@ TEST(Files, AFifoIsRefusedWithoutWaitingForAWriter) {
   EXPECT_FALSE(TryReadFileBytes(fifo).has_value());
   EXPECT_TRUE(ReadFileBytes(fifo).empty());
   EXPECT_FALSE(FileExists(fifo));
+}
+
+bool StartsWithAb(std::span<const uint8_t> head) {
+  return head.size() == 2 && head[0] == 'a' && head[1] == 'b';
+}
+
+TEST(Files, ABoundedReadChecksTheFirstBytesThenReadsToTheBound) {
+  test::TempDir dir;
+  constexpr uint64_t kBound = 1 << 20;
+  test::WriteSparse(dir.file("at-bound"), "ab", kBound);
+  test::WriteSparse(dir.file("past-bound"), "ab", kBound + 1);
+  test::WriteSparse(dir.file("huge-wrong-start"), "xy", uint64_t{8} << 30);
+  test::WriteSparse(dir.file("short"), "a", 1);
+  test::WriteSparse(dir.file("empty"), "", 0);
+  std::filesystem::create_symlink("/proc/self/pagemap", dir.file("endless"));
+  std::filesystem::create_symlink("/dev/zero", dir.file("zeros"));
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    bool checked;  // with StartsWithAb
+    FileRead status;
+    size_t bytes;
+  };
+  const Case cases[] = {
+      {"at-bound", true, FileRead::kRead, kBound},
+      {"at-bound", false, FileRead::kRead, kBound},
+      {"past-bound", true, FileRead::kTooLarge, 0},
+      {"past-bound", false, FileRead::kTooLarge, 0},
+      // Refused from its first bytes; the rest is never read.
+      {"huge-wrong-start", true, FileRead::kWrongStart, 2},
+      {"huge-wrong-start", false, FileRead::kTooLarge, 0},
+      {"short", true, FileRead::kWrongStart, 1},
+      {"empty", true, FileRead::kWrongStart, 0},
+      {"empty", false, FileRead::kRead, 0},
+      // Its size is 0 by stat and it never ends: read to the bound, not kept.
+      {"endless", false, FileRead::kTooLarge, 0},
+      {"/proc/self/pagemap", false, FileRead::kTooLarge, 0},
+      {"endless", true, FileRead::kWrongStart, 2},
+      // No file: refused without reading or waiting for a writer.
+      {"zeros", false, FileRead::kCannotRead, 0},
+      {"pipe", false, FileRead::kCannotRead, 0},
+      {"pipe", true, FileRead::kCannotRead, 0},
+      {"missing", false, FileRead::kCannotRead, 0},
+      {"", false, FileRead::kCannotRead, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.file[0] == '/' ? c.file : dir.file(c.file);
+    const FileReadResult read =
+        c.checked ? ReadFileWithin(path, kBound, 2, StartsWithAb) : ReadFileWithin(path, kBound);
+    EXPECT_EQ(read.status, c.status) << c.file << (c.checked ? " checked" : "");
+    EXPECT_EQ(read.bytes.size(), c.bytes) << c.file << (c.checked ? " checked" : "");
+  }
+  EXPECT_EQ(ReadFileWithin(dir.file("at-bound"), kBound, 2, StartsWithAb).bytes[1], 'b');
+  EXPECT_EQ(ReadFileWithin(dir.file("huge-wrong-start"), kBound, 2, StartsWithAb).bytes[0], 'x');
+
+  bool tooLarge = false;
+  EXPECT_FALSE(TryReadFileBytesUpTo(dir.file("past-bound"), kBound, &tooLarge));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(TryReadFileBytesUpTo(dir.file("at-bound"), kBound, &tooLarge)->size(), kBound);
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(FileTooLargeText(kBound), "超过 1 MB，太大");
 }
 
 TEST(Files, RenameOnlyWritesTheSameBytes) {

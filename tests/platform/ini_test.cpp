@@ -287,6 +287,40 @@ TEST(IniWrite, FailedWriteLeavesTheFileAndReportsFalse) {
   EXPECT_TRUE(DirectoryExists(dir.file("target.ini")));
 }
 
+// A file past the bound is read as one that cannot be read, after reading no
+// more than the bound, and no write replaces it: the user's file stays.
+TEST(IniRead, AFilePastTheBoundReadsAsUnreadableAndIsNeverWrittenOver) {
+  test::TempDir dir;
+  const std::string head = ToGbk("[配置]\r\n图片路径=a.jpg\r\n");
+  const std::string path = dir.file("config.ini");
+  test::WriteAll(path, head);
+  // The rest a hole of zeros, which takes no disk.
+  std::filesystem::resize_file(path, kMaxIniFileBytes + 1);
+  EXPECT_EQ(ReadIniValue(path, "配置", "图片路径"), "");
+  EXPECT_TRUE(IniDocument::Load(path).Sections().empty());
+  EXPECT_FALSE(ReadGbkTextFile(path));
+  EXPECT_FALSE(IniText::Load(path));
+  EXPECT_FALSE(WriteIniValue(path, "配置", "字体名称", "微软雅黑"));
+  EXPECT_EQ(std::filesystem::file_size(path), kMaxIniFileBytes + 1);
+  std::ifstream in(path, std::ios::binary);
+  std::string start(head.size(), '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  EXPECT_EQ(start, head);
+
+  // At a bound of the caller's own, and one byte past it.
+  std::filesystem::resize_file(path, 1024);
+  EXPECT_EQ(IniDocument::Load(path, 1024).Value("配置", "图片路径"), "a.jpg");
+  EXPECT_TRUE(ReadGbkTextFile(path, 1024));
+  EXPECT_TRUE(IniDocument::Load(path, 1023).Sections().empty());
+  EXPECT_FALSE(ReadGbkTextFile(path, 1023));
+
+  // A file that never ends (its size is 0 by stat) reads as unreadable,
+  // once the bound is read.
+  std::filesystem::create_symlink("/proc/self/pagemap", dir.file("endless.ini"));
+  EXPECT_EQ(ReadIniValue(dir.file("endless.ini"), "配置", "图片路径"), "");
+  EXPECT_FALSE(WriteIniValue(dir.file("endless.ini"), "配置", "图片路径", "b.jpg"));
+}
+
 // Python's configparser reads what WriteIniValue writes, after iconv has
 // turned it into UTF-8.
 TEST(IniWrite, AnIndependentReaderAgrees) {

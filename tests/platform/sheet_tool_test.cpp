@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/sheet/xls_error.h"
 #include "tests/support/test_support.h"
 
 namespace tuvexa {
@@ -43,6 +45,25 @@ TEST(SheetTool, ErrorOnStandardErrorAndNonZeroExit) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.empty());
   EXPECT_NE(run.err.find("xlsx"), std::string::npos) << run.err;
+}
+
+// A table of zeros, or one past the bound: an error at once, nothing read
+// past the first bytes or the size.
+TEST(SheetTool, AFileThatIsNoWorkbookOrTooLargeIsRefused) {
+  test::TempDir dir;
+  const std::string zeros = dir.file("zeros.xls"), huge = dir.file("huge.xls");
+  test::WriteSparse(zeros, "", uint64_t{2} << 30);
+  test::WriteSparse(huge, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), kMaxWorkbookFileBytes + 1);
+  const struct {
+    std::string file;
+    const char* words;
+  } cases[] = {{zeros, "不是 Excel 97-2003 工作簿"}, {huge, "超过 1024 MB，太大"}};
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   WriteAll(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+void WriteSparse(const std::string& path, const std::string& head, uint64_t size) {
+  WriteAll(path, head);
+  std::filesystem::resize_file(path, size);
+}
+
 std::vector<uint8_t> ScreenGif(uint16_t width, uint16_t height) {
   std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
   for (const uint16_t side : {width, height}) gif.insert(gif.end(), {uint8_t(side), uint8_t(side >> 8)});

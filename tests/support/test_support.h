@@ -33,6 +33,8 @@ std::string DataPath(const std::string& relative);
 std::vector<uint8_t> ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteAll(const std::string& path, const std::string& bytes);
+// A file of size bytes: head, then a hole of zeros that takes no disk.
+void WriteSparse(const std::string& path, const std::string& head, uint64_t size);
 
 // A GIF of a transparent width x height screen with one black pixel in its
 // top-left corner: a sound picture of any size (the largest too) in 35 bytes.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,14 @@ TEST_F(PackageRefusalTest, AWorkingTemplateThatIsNoTemplateRefusesTheSave) {
   }
 }
 
+// A working template past the bound of INI files is not read (the designer
+// reads it as unreadable too), however it starts.
+TEST_F(PackageRefusalTest, AWorkingTemplatePastItsBoundRefusesTheSave) {
+  const test::FullDesign design(src_);
+  std::filesystem::resize_file(design.config, kMaxIniFileBytes + 1);  // a hole of zeros: no disk is taken
+  ExpectRefused(design.config, {design.config, "超过 64 MB，太大"});
+}
+
 // A template package and how opening it must fail.
 struct Hostile {
   const char* what;
@@ -224,6 +233,18 @@ TEST(PackageOpening, AFileThatIsNoPackageOpensNothing) {
     EXPECT_EQ(FilesIn(out.str()), std::vector<std::string>{"config.ini"});
     EXPECT_EQ(ReadAll(out.file("config.ini")), text("[配置]\r\n图片路径=earlier.png\r\n"));
   }
+}
+
+// A "config.ini" that, unpacked, the designer and the batch would read as
+// unreadable is refused before it is deciphered.
+TEST(PackageOpening, AConfigPartPastTheBoundOfIniFilesOpensNothing) {
+  // Its size is all that is looked at: the part is left as it is, not enciphered.
+  const Bytes package = test::Concat({test::Separator(), Bytes(kMaxIniFileBytes + 1, ' '), test::Separator(),
+                                      test::Cipher(ReadAll(DataPath("template/palette.png"))),
+                                      test::Separator(), test::Separator()});
+  const PackageResult<TemplatePackageContents> read = ReadTemplatePackage(package);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("config.ini 超过 64 MB，太大"), std::string::npos) << read.error();
 }
 
 // A package whose picture layers hold the given pictures.
