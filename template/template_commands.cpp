@@ -148,7 +148,8 @@ class PageUndo {
  public:
   explicit PageUndo(const Designer& designer)
       : designer_(designer),
-        config_(TryReadFileBytes(WorkingTemplatePath())),
+        existed_(FileExists(WorkingTemplatePath())),
+        config_(ReadConfig()),
         // "设计前页" enabled and "设计后页" disabled: the back page is on show.
         backShown_(designer.IsEnabled(d::kDesignFrontPageItem) && !designer.IsEnabled(d::kDesignBackPageItem)) {
     for (const char* name : kItems) enabled_.push_back(designer.IsEnabled(name));
@@ -159,7 +160,15 @@ class PageUndo {
   bool Shown(const std::string& path, std::string_view undone) const {
     if (!BoardCanvas(designer_.Board()).BackgroundPicture().empty()) return true;
     const std::string file = WorkingTemplatePath();
-    if (config_ ? !WriteFileBytes(file, *config_) : !RemoveFile(file)) ShowErrorBox(WriteFailed(file));
+    // A working template that could not be read (one past its bound) was
+    // never written by the command, and is left as it is.
+    bool restored = true;
+    if (config_) {
+      restored = WriteFileBytes(file, *config_);
+    } else if (!existed_) {
+      restored = RemoveFile(file);
+    }
+    if (!restored) ShowErrorBox(WriteFailed(file));
     if (backShown_) {
       DrawBackPageDesign();
     } else {
@@ -176,7 +185,13 @@ class PageUndo {
                                            d::kReplaceFrontPageItem, d::kCanvasWidthEdit,
                                            d::kCanvasHeightEdit};
   const Designer& designer_;
-  std::optional<Bytes> config_;  // none: there was no working template
+  static std::optional<Bytes> ReadConfig() {
+    bool tooLarge = false;
+    return TryReadFileBytesUpTo(WorkingTemplatePath(), kMaxIniFileBytes, &tooLarge);
+  }
+
+  bool existed_;                 // there was a working template
+  std::optional<Bytes> config_;  // its bytes; none when there was none or it could not be read
   bool backShown_;
   std::vector<bool> enabled_;
 };
