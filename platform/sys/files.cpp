@@ -233,6 +233,37 @@ void FillTemporaryName(std::string& name) {
   for (size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[random() % (sizeof kLetters - 1)];
 }
 
+// A new file made under a fresh temporary name beside path, with the mode an
+// ordinary new file gets; -1 when it cannot be made.
+int MakeNamedTemporary(const std::string& path, std::string* temp) {
+  *temp = TemporaryPatternBeside(path);
+  const int fd = ::mkstemp(temp->data());
+  if (fd < 0) {
+    temp->clear();
+    return -1;
+  }
+  // mkstemp makes the file for its owner alone; it gets the mode an
+  // ordinary new file would get.
+  ::fchmod(fd, 0666 & ~CurrentUmask());
+  return fd;
+}
+
+// Gives the unnamed file of fd a fresh temporary name beside path (*temp).
+// False when the file system will not, errno telling why.
+bool LinkUnderTemporaryName(int fd, const std::string& path, std::string* temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  std::string name = TemporaryPatternBeside(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    FillTemporaryName(name);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      *temp = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // Writes what produce makes to fd, then waits for the disk when asked.
 bool Produce(int fd, const std::function<bool(const FilePieceWriter&)>& produce, Sync sync) {
   bool written = true;
@@ -279,28 +310,19 @@ std::optional<bool> WriteThroughUnnamedFile(const std::string& path,
   // /proc to name them by) is written the other way, which fails in its
   // turn where the folder itself is the trouble.
   if (errno != EEXIST) return std::nullopt;
-  std::string temp = TemporaryPatternBeside(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    FillTemporaryName(temp);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      if (::rename(temp.c_str(), path.c_str()) == 0) return true;
-      ::unlink(temp.c_str());
-      return false;
-    }
-    if (errno != EEXIST) return false;
-  }
+  std::string temp;
+  if (!LinkUnderTemporaryName(fd, path, &temp)) return false;
+  if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
   return false;
 }
 
 // The same through a named temporary file (mkstemp), renamed over the target.
 bool WriteThroughTemporaryFile(const std::string& path,
                                const std::function<bool(const FilePieceWriter&)>& produce, Sync sync) {
-  std::string temp = TemporaryPatternBeside(path);
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = MakeNamedTemporary(path, &temp);
   if (fd < 0) return false;
-  // mkstemp makes the file for its owner alone; it gets the mode an
-  // ordinary new file would get.
-  ::fchmod(fd, 0666 & ~CurrentUmask());
   bool ok = false;
   try {
     ok = Produce(fd, produce, sync);
@@ -357,32 +379,10 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A new file made under a fresh temporary name beside path, with the mode an
-// ordinary new file gets; -1 when it cannot be made.
-int MakeNamedTemporary(const std::string& path, std::string* temp) {
-  *temp = TemporaryPatternBeside(path);
-  const int fd = ::mkstemp(temp->data());
-  if (fd < 0) {
-    temp->clear();
-    return -1;
-  }
-  ::fchmod(fd, 0666 & ~CurrentUmask());
-  return fd;
-}
-
 // Names the unnamed file of fd under a fresh temporary name beside path;
 // where the file system will not, copies it to a named temporary file.
 bool NameUnnamedFile(int fd, const std::string& path, std::string* temp) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  std::string name = TemporaryPatternBeside(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    FillTemporaryName(name);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      *temp = name;
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
+  if (LinkUnderTemporaryName(fd, path, temp)) return true;
   const int out = MakeNamedTemporary(path, temp);
   if (out < 0) return false;
   bool ok = true;
